@@ -1,0 +1,17 @@
+#include "app/main_app.h"
+
+#include <wx/intl.h>
+
+#include "wizard/main_frame.h"
+
+wxIMPLEMENT_APP(MainApp);
+
+bool MainApp::OnInit() {
+    // Deliberately not wxApp::OnInit: the wizard reads no command line.
+    const wxString title = wxGetTranslation("Joren Dravik");
+    MainFrame* frame = new MainFrame(title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+    frame->SetSize(200, 100);
+    frame->Show(true);
+    SetTopWindow(frame);
+    return true;
+}

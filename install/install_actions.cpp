@@ -1,0 +1,145 @@
+#include "wizard/main_frame.h"
+
+#include <wx/dirdlg.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/gauge.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "install/platform.h"
+#include "payload/payload.h"
+
+namespace {
+
+struct Piece {
+    const unsigned char* data;
+    std::size_t size;
+};
+
+const Piece kAppImage[] = {
+    {kAppImagePart1, kAppImagePartSize}, {kAppImagePart2, kAppImagePartSize},
+    {kAppImagePart3, kAppImagePartSize}, {kAppImagePart4, kAppImagePartSize},
+    {kAppImagePart5, kAppImagePartSize}, {kAppImagePart6, kAppImagePartSize},
+    {kAppImagePart7, kAppImagePartSize}, {kAppImagePart8, kAppImagePartSize},
+    {kAppImagePart9, kAppImagePartSize}, {kAppImagePart10, kAppImageLastPartSize},
+};
+
+// The folder text without one trailing separator, then the installation folder and the file.
+wxString InstalledFilePath(const wxString& folderText, const char* fileName) {
+    const wxString separator(platform::kPathSeparator);
+    wxString parent = folderText;
+    if (parent.EndsWith(separator)) {
+        parent.RemoveLast();
+    }
+    return parent + separator + "ZELTRIX-100" + separator + fileName;
+}
+
+// A name beside the final file that nothing else uses; the file is made there with O_EXCL, so a
+// link planted under that name is never followed.
+wxString FreeTemporaryName(const wxString& path) {
+    for (unsigned attempt = 0;; ++attempt) {
+        const wxString name =
+            path + wxString::Format(".%lu-%u.tmp", wxGetProcessId(), attempt);
+        if (!wxFileExists(name) && !wxDirExists(name)) {
+            return name;
+        }
+    }
+}
+
+// Writes the pieces straight from where they lie into a temporary file, flushes it to disk and
+// only then puts it in place of the final file, so the final name holds either the old file or
+// the whole new one. Returns the count of the last write, or -1 when the file was not put in place.
+long WriteWholeFile(const wxString& path, const Piece* pieces, std::size_t count) {
+    const wxString temporary = FreeTemporaryName(path);
+    wxFile file;
+    if (!file.Create(temporary, false, wxS_DEFAULT)) {
+        return -1;
+    }
+    bool complete = true;
+    std::size_t lastCount = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        lastCount = file.Write(pieces[i].data, pieces[i].size);
+        complete = complete && lastCount == pieces[i].size;
+    }
+    complete = file.Flush() && complete;
+    complete = file.Close() && complete;
+    if (complete && platform::ReplaceFile(temporary.wc_str(), path.wc_str())) {
+        return static_cast<long>(lastCount);
+    }
+    wxRemoveFile(temporary);
+    return -1;
+}
+
+}  // namespace
+
+void MainFrame::OnBrowse(wxCommandEvent&) {
+    wxDirDialog dialog(this, "Choose a directory", platform::kDefaultParentFolder,
+                       wxDD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize, wxEmptyString);
+    if (dialog.ShowModal() == wxID_OK) {
+        m_dirText->Clear();
+        m_dirText->WriteText(dialog.GetPath());
+    }
+}
+
+bool MainFrame::CheckInstallDir() {
+    m_errorText->Clear();
+    bool result = true;
+    if (!wxDirExists(m_dirText->GetValue())) {
+        m_errorText->AppendText("Directory not exists : ");
+        m_errorText->AppendText(m_dirText->GetValue());
+        m_errorText->AppendText("\r\n");
+        result = false;
+    }
+    const wxString desktop = GetSpecialFolder(CSIDL_DESKTOP);
+    if (!wxDirExists(desktop)) {
+        m_errorText->AppendText("Directory not exists : ");
+        m_errorText->AppendText(desktop);
+        m_errorText->AppendText("\r\n");
+        return false;
+    }
+    return result;
+}
+
+// A failed action's line also goes to the failed page, so the wizard cannot end on "finished".
+void MainFrame::AppendError(const wxString& line) {
+    m_log->AppendText(line);
+    m_errorText->AppendText(line);
+}
+
+void MainFrame::CreateInstallDir() {
+    const wxString folder = m_dirText->GetValue() + platform::kPathSeparator + "ZELTRIX-100";
+    if (wxDirExists(folder)) {
+        m_log->AppendText("Directory ZELTRIX-100 already exists \r\n");
+    } else if (platform::MakeDirectory(folder.wc_str()) == 0) {
+        m_log->AppendText("Directory ZELTRIX-100 created \r\n");
+    } else {
+        AppendError("Directory ZELTRIX-100 not created \r\n");
+    }
+    m_gauge->SetValue(1);
+}
+
+void MainFrame::WriteApplication() {
+    const wxString path = InstalledFilePath(m_dirText->GetValue(), "ZELTRIX-100.exe");
+    const long written = WriteWholeFile(path, kAppImage, WXSIZEOF(kAppImage));
+    if (written < 0) {
+        AppendError("File ZELTRIX-100.exe not copied \r\n");
+        return;
+    }
+    m_log->AppendText(
+        wxString::Format("File copied : ZELTRIX-100.exe (%d)\r\n", static_cast<int>(written)));
+    m_gauge->SetValue(2);
+}
+
+void MainFrame::WriteDatabase() {
+    const wxString path = InstalledFilePath(m_dirText->GetValue(), "sqlite.db");
+    const Piece database[] = {{kProfileDbImage, kProfileDbImageSize}};
+    const long written = WriteWholeFile(path, database, WXSIZEOF(database));
+    if (written < 0) {
+        AppendError("File sqlite.db not copied \r\n");
+        return;
+    }
+    m_log->AppendText(
+        wxString::Format("File copied : sqlite.db (%d)\r\n", static_cast<int>(written)));
+    m_gauge->SetValue(2);
+}

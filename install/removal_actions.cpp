@@ -1,0 +1,57 @@
+#include "wizard/main_frame.h"
+
+#include <wx/filefn.h>
+#include <wx/gauge.h>
+#include <wx/textctrl.h>
+
+#include "install/platform.h"
+
+// The removal always looks in the fixed folder, never where the user installed.
+void MainFrame::RemoveInstalledFiles() {
+    const wxString folder(platform::kRemovalFolder);
+    if (wxDirExists(folder)) {
+        for (const char* name : {"ZELTRIX-100.exe", "ZELTRIX-100.txt", "sqlite.db"}) {
+            const wxString path = folder + platform::kPathSeparator + name;
+            const char* outcome = " not existing \r\n";
+            if (wxFileExists(path)) {
+                outcome = wxRemoveFile(path) ? " removed \r\n" : " not removed \r\n";
+            }
+            m_removeLog->AppendText(wxString("File ") + name + outcome);
+        }
+    }
+    m_removeGauge->SetValue(1);
+}
+
+void MainFrame::RemoveInstallDir() {
+    const wxString folder(platform::kRemovalFolder);
+    if (wxDirExists(folder)) {
+        m_removeLog->AppendText(wxRmdir(folder) ? "Directory ZELTRIX-100 removed \r\n"
+                                                : "Directory ZELTRIX-100 not removed \r\n");
+    } else {
+        m_removeLog->AppendText("Directory ZELTRIX-100 not existing \r\n");
+    }
+    m_removeGauge->SetValue(2);
+}
+
+void MainFrame::RemoveDesktopLink() {
+    RemoveLink(CSIDL_DESKTOP, 3);
+}
+
+void MainFrame::RemoveStartMenuLink() {
+    RemoveLink(CSIDL_STARTMENU, 4);
+}
+
+void MainFrame::RemoveLink(int csidl, int gaugeValue) {
+    if (wxDirExists(GetSpecialFolder(csidl))) {
+        const wxString link =
+            GetSpecialFolder(csidl) + platform::kPathSeparator + platform::kLinkFileName;
+        m_removeLog->AppendText("File ");
+        m_removeLog->AppendText(link);
+        if (wxFileExists(link)) {
+            m_removeLog->AppendText(wxRemoveFile(link) ? " removed !\r\n" : " not removed !\r\n");
+        } else {
+            m_removeLog->AppendText(" not existing !\r\n");
+        }
+    }
+    m_removeGauge->SetValue(gaugeValue);
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the wizard on a virtual display, and the Windows platform layer
+# under Wine.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install_deps.sh"
+"$top/scripts/build.sh" "$top/build"
+
+run=()
+[ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1280x1024x24")
+"${run[@]}" ctest --test-dir "$top/build" --output-on-failure -j2
+
+"$top/scripts/windows_tests.sh" "$top/build/windows"

@@ -1,0 +1,100 @@
+// The whole wizard walked by real mouse clicks: install, then a new wizard that removes.
+
+#include "wizard_fixture.h"
+
+#include <wx/app.h>
+#include <wx/dirdlg.h>
+
+#include "payload/payload.h"
+
+namespace {
+
+class ClickThroughTest : public WizardTest {
+protected:
+    void SetUp() override {
+        if (!PrivateOptAvailable()) {
+            GTEST_SKIP() << "installs into /opt: needs a private /opt (root)";
+        }
+        WizardTest::SetUp();
+    }
+};
+
+bool SameAs(const std::string& file, const unsigned char* data, std::size_t size) {
+    const std::string content = ReadFile(file);
+    return content.size() == size && std::equal(content.begin(), content.end(), data);
+}
+
+TEST_F(ClickThroughTest, InstallThenRemove) {
+    NewFrame();
+    GoToOptions();
+    ASSERT_EQ(probe->step(), 5);
+    Click(probe->startMenuCheck());
+    ASSERT_TRUE(probe->startMenuCheck()->GetValue());
+    ClickNext();  // Install
+
+    ASSERT_EQ(probe->step(), 6);
+    const std::string desktopLink = desktop + "/ZELTRIX(100).desktop";
+    const std::string startMenuLink = startMenu + "/ZELTRIX(100).desktop";
+    EXPECT_EQ(Utf8(probe->log()->GetValue()),
+              "Directory ZELTRIX-100 created \r\n"
+              "File copied : ZELTRIX-100.exe (666560)\r\n"
+              "File copied : sqlite.db (16384)\r\n"
+              "Desktop shortcut created (0) !!\r\n"
+              "Startmenu shortcut created (0) !!\r\n"
+              "\r\n Installation finished !\r\n");
+    EXPECT_EQ(probe->gauge()->GetValue(), 4);
+    EXPECT_EQ(probe->gauge()->GetRange(), 4);
+    EXPECT_FALSE(probe->previousButton()->IsShown());
+    EXPECT_FALSE(probe->cancelButton()->IsShown());
+
+    std::string image;
+    for (const unsigned char* part :
+         {kAppImagePart1, kAppImagePart2, kAppImagePart3, kAppImagePart4, kAppImagePart5,
+          kAppImagePart6, kAppImagePart7, kAppImagePart8, kAppImagePart9}) {
+        image.append(reinterpret_cast<const char*>(part), kAppImagePartSize);
+    }
+    image.append(reinterpret_cast<const char*>(kAppImagePart10), kAppImageLastPartSize);
+    EXPECT_TRUE(ReadFile("/opt/ZELTRIX-100/ZELTRIX-100.exe") == image);
+    EXPECT_TRUE(SameAs("/opt/ZELTRIX-100/sqlite.db", kProfileDbImage, kProfileDbImageSize));
+    EXPECT_TRUE(Exists(desktopLink));
+    EXPECT_TRUE(Exists(startMenuLink));
+
+    ClickNext();
+    EXPECT_EQ(probe->step(), 8);
+    EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->installDonePanel()});
+    EXPECT_EQ(probe->nextButton()->GetLabel(), "Finish");
+    ClickNext();
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(frame) << "Finish closes the wizard";
+
+    NewFrame();
+    // The second item, "Uninstall", stands in the right half of the box.
+    const wxSize box = probe->actionRadio()->GetSize();
+    ClickAt(probe->actionRadio(), wxPoint(box.x / 2 + 30, box.y * 3 / 5));
+    ASSERT_EQ(probe->actionRadio()->GetSelection(), 1);
+    ClickNext();
+    ASSERT_EQ(probe->step(), 3);
+    ClickNext();
+    ASSERT_EQ(probe->step(), 7);
+    EXPECT_EQ(Utf8(probe->removeLog()->GetValue()),
+              "File ZELTRIX-100.exe removed \r\n"
+              "File ZELTRIX-100.txt not existing \r\n"
+              "File sqlite.db removed \r\n"
+              "Directory ZELTRIX-100 removed \r\n"
+              "File " + desktopLink + " removed !\r\n"
+              "File " + startMenuLink + " removed !\r\n"
+              "\r\n Removal completed !\r\n");
+    EXPECT_EQ(probe->removeGauge()->GetValue(), 4);
+    EXPECT_FALSE(Exists("/opt/ZELTRIX-100"));
+    EXPECT_FALSE(Exists(desktopLink));
+    EXPECT_FALSE(Exists(startMenuLink));
+    ClickNext();
+    EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->removeDonePanel()});
+    EXPECT_EQ(probe->nextButton()->GetLabel(), "Finish");
+    ClickNext();
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(frame);
+    EXPECT_TRUE(log->errors.empty());
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include "wizard_fixture.h"
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <wx/app.h>
+#include <wx/eventfilter.h>
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+namespace {
+
+bool g_privateOpt = false;
+
+// Counts the events a real click on one window produces.
+class ClickWatcher : public wxEventFilter {
+public:
+    explicit ClickWatcher(wxWindow* target) : m_target(target) { wxEvtHandler::AddFilter(this); }
+    ~ClickWatcher() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (event.GetEventObject() == m_target &&
+            (type == wxEVT_LEFT_UP || type == wxEVT_BUTTON || type == wxEVT_CHECKBOX ||
+             type == wxEVT_RADIOBOX)) {
+            seen = true;
+        }
+        return Event_Skip;
+    }
+    bool seen = false;
+
+private:
+    wxWindow* m_target;
+};
+
+void YieldFor(long milliseconds) {
+    wxStopWatch watch;
+    while (watch.Time() < milliseconds) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+}  // namespace
+
+void SetPrivateOptAvailable(bool available) {
+    g_privateOpt = available;
+}
+
+bool PrivateOptAvailable() {
+    return g_privateOpt;
+}
+
+std::vector<wxPanel*> MainFrameProbe::PagesByStep() const {
+    return {choicePanel(),     welcomePanel(),       removeConfirmPanel(), licensePanel(),
+            optionsPanel(),    installPanel(),       removePanel(),        installDonePanel(),
+            installFailedPanel(), removeDonePanel(), installFailedPanel()};
+}
+
+std::vector<wxPanel*> MainFrameProbe::ShownPages() const {
+    std::vector<wxPanel*> shown;
+    for (wxSizerItem* item : pageSizer()->GetChildren()) {
+        wxPanel* panel = wxDynamicCast(item->GetWindow(), wxPanel);
+        if (panel && item->IsShown()) {
+            shown.push_back(panel);
+        }
+    }
+    return shown;
+}
+
+TempDir::TempDir() {
+    char pattern[] = "/tmp/zeltrix-test-XXXXXX";
+    m_path = mkdtemp(pattern);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    // Tests may leave read-only folders behind; make them writable so they can go.
+    for (auto it = std::filesystem::recursive_directory_iterator(m_path, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+            chmod(it->path().c_str(), 0700);
+        }
+    }
+    chmod(m_path.c_str(), 0700);
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void WizardTest::SetUp() {
+    home = std::make_unique<TempDir>();
+    desktop = *home / "Desktop";
+    startMenu = *home / ".local/share/applications";
+    std::filesystem::create_directories(desktop);
+    std::filesystem::create_directories(startMenu);
+    setenv("HOME", home->path().c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+
+    log = new CapturedLog;
+    previousLog = wxLog::SetActiveTarget(log);
+}
+
+void WizardTest::TearDown() {
+    if (frame) {
+        frame->Destroy();
+    }
+    wxTheApp->ProcessIdle();
+    wxLog::SetActiveTarget(previousLog);
+    delete log;
+}
+
+MainFrame* WizardTest::NewFrame() {
+    // The same calls the application makes at start-up.
+    MainFrame* created = new MainFrame("Joren Dravik", wxDefaultPosition, wxDefaultSize,
+                                       wxDEFAULT_FRAME_STYLE);
+    created->SetSize(200, 100);
+    created->Show(true);
+    wxTheApp->SetTopWindow(created);
+    frame = created;
+    probe = std::make_unique<MainFrameProbe>(created);
+    Settle();
+    return created;
+}
+
+void WizardTest::Settle() {
+    YieldFor(60);
+}
+
+void WizardTest::Click(wxWindow* window) {
+    const wxSize size = window->GetSize();
+    // Check boxes are clicked on their box, at the left; buttons in their middle.
+    ClickAt(window, wxDynamicCast(window, wxCheckBox) ? wxPoint(8, size.y / 2)
+                                                      : wxPoint(size.x / 2, size.y / 2));
+}
+
+void WizardTest::ClickAt(wxWindow* window, const wxPoint& offset) {
+    ASSERT_TRUE(window->IsShownOnScreen()) << "cannot click a hidden control";
+    ClickWatcher watcher(window);
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(window->GetScreenPosition() + offset);
+    YieldFor(20);
+    simulator.MouseClick();
+    wxStopWatch watch;
+    while (!watcher.seen && watch.Time() < 5000) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    ASSERT_TRUE(watcher.seen) << "the click never reached the control";
+    Settle();
+}
+
+void WizardTest::GoToOptions() {
+    ClickNext();  // choice -> welcome
+    ClickNext();  // welcome -> licence
+    Click(probe->acceptCheck());
+    ClickNext();  // licence -> options
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+bool IsDir(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+std::vector<std::string> ListDir(const std::string& path) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(path, ignored)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Utf8(const wxString& text) {
+    return text.utf8_string();
+}

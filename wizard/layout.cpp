@@ -1,0 +1,301 @@
+#include "wizard/main_frame.h"
+
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/gauge.h>
+#include <wx/panel.h>
+#include <wx/radiobox.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "install/platform.h"
+#include "wizard/pictures/zeltrix_picture.xpm"
+
+namespace {
+
+const wxColour kFieldBackground(240, 255, 255);
+
+wxPanel* NewPanel(wxWindow* parent) {
+    return new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+}
+
+// A page's sizer goes on its panel, which then takes the sizer's minimum size.
+wxStaticBoxSizer* NewPageSizer(wxPanel* page) {
+    return new wxStaticBoxSizer(wxVERTICAL, page, wxEmptyString);
+}
+
+void FinishPage(wxPanel* page, wxStaticBoxSizer* sizer) {
+    page->SetSizer(sizer, true);
+    sizer->SetSizeHints(page);
+}
+
+wxTextCtrl* NewReadOnlyText(wxWindow* parent, const wxSize& size, long style, const wxFont* font) {
+    wxTextCtrl* text = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, size,
+                                      style, wxDefaultValidator);
+    if (font) {
+        text->SetFont(*font);
+    }
+    text->SetEditable(false);
+    return text;
+}
+
+wxGauge* NewGauge(wxWindow* parent) {
+    wxGauge* gauge = new wxGauge(parent, wxID_ANY, 100, wxDefaultPosition, wxSize(-1, 15),
+                                 wxGA_HORIZONTAL, wxDefaultValidator);
+    gauge->SetValue(0);
+    return gauge;
+}
+
+wxButton* NewButton(wxWindow* parent, int id, const wxString& label) {
+    return new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, 0);
+}
+
+}  // namespace
+
+void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
+    const wxFont titleFont(15, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    const wxFont bodyFont(11, wxFONTFAMILY_ROMAN, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL);
+
+    // A static text of the pages: 300 wide, its font and its table's text.
+    auto newText = [this](wxWindow* page, const LanguageTable& table, const wxFont& font,
+                          const wxSize& size = wxSize(300, -1)) {
+        wxStaticText* text =
+            new wxStaticText(page, wxID_ANY, Text(table), wxDefaultPosition, size, 0);
+        text->SetFont(font);
+        return text;
+    };
+
+    // Picture column
+    wxScrolledWindow* pictureWindow = new wxScrolledWindow(
+        parent, wxID_ANY, wxDefaultPosition, wxSize(160, 315), wxHSCROLL | wxVSCROLL);
+    pictureWindow->SetScrollbars(2, 2, 200, 148, 0, 0);
+    wxStaticBitmap* picture = new wxStaticBitmap(pictureWindow, wxID_ANY, wxBitmap(kPictureXpm),
+                                                 wxPoint(0, 0), wxSize(400, 297), 0);
+    m_productText = new wxStaticText(pictureWindow, wxID_ANY, Text(kProductText),
+                                     wxDefaultPosition, wxDefaultSize, 0);
+    m_productText->SetBackgroundColour(wxColour(0, 0, 0));
+    m_productText->SetForegroundColour(wxColour(255, 255, 255));
+    // Positions nothing: it is set on no window, the picture and caption place themselves.
+    m_pictureSizer = new wxBoxSizer(wxVERTICAL);
+    m_pictureSizer->Add(picture, 0, wxALL, 5);
+    m_pictureSizer->Add(m_productText, 0, wxALL, 5);
+    m_pictureBoxSizer = new wxStaticBoxSizer(wxHORIZONTAL, parent, wxEmptyString);
+    m_pictureBoxSizer->Add(pictureWindow, 1, wxALL | wxEXPAND, 5);
+
+    // Choice page
+    m_choicePanel = NewPanel(parent);
+    const wxString actionItems[] = {Text(kActionInstall), Text(kActionUninstall)};
+    m_actionRadio = new wxRadioBox(m_choicePanel, ID_ACTION, Text(kActionLabel), wxDefaultPosition,
+                                   wxDefaultSize, 2, actionItems, 2, wxRA_SPECIFY_COLS,
+                                   wxDefaultValidator);
+    const wxString languageItems[] = {Text(kLanguageDutch), Text(kLanguageEnglish)};
+    m_languageRadio = new wxRadioBox(m_choicePanel, ID_LANGUAGE, Text(kLanguageLabel),
+                                     wxDefaultPosition, wxDefaultSize, 2, languageItems, 2,
+                                     wxRA_SPECIFY_COLS, wxDefaultValidator);
+    m_languageRadio->SetSelection(1);
+    m_choiceTitle = newText(m_choicePanel, kChoiceTitle, titleFont);
+    m_choiceText1 = newText(m_choicePanel, kChoiceText1, bodyFont);
+    m_choiceText2 = newText(m_choicePanel, kChoiceText2, bodyFont);
+    m_choiceSizer = NewPageSizer(m_choicePanel);
+    m_choiceSizer->Add(m_choiceTitle, 1, wxALL, 2);
+    m_choiceSizer->Add(m_actionRadio, 1, wxALL | wxEXPAND, 5);
+    m_choiceSizer->Add(m_languageRadio, 1, wxALL | wxEXPAND, 5);
+    m_choiceSizer->Add(m_choiceText1, 2, wxALL, 2);
+    m_choiceSizer->Add(m_choiceText2, 1, wxALL, 2);
+    FinishPage(m_choicePanel, m_choiceSizer);
+
+    // Install welcome page
+    m_welcomePanel = NewPanel(parent);
+    m_welcomeTitle = newText(m_welcomePanel, kWelcomeTitle, titleFont);
+    m_welcomeText1 = newText(m_welcomePanel, kWelcomeText1, bodyFont);
+    m_welcomeText2 = newText(m_welcomePanel, kWelcomeText2, bodyFont);
+    m_welcomeSizer = NewPageSizer(m_welcomePanel);
+    m_welcomeSizer->Add(m_welcomeTitle, 0, wxALL, 5);
+    m_welcomeSizer->Add(m_welcomeText1, 4, wxALL, 5);
+    m_welcomeSizer->Add(m_welcomeText2, 1, wxALL, 5);
+    FinishPage(m_welcomePanel, m_welcomeSizer);
+
+    // Remove confirmation page
+    m_removeConfirmPanel = NewPanel(parent);
+    m_removeConfirmTitle = newText(m_removeConfirmPanel, kRemoveConfirmTitle, titleFont);
+    m_removeConfirmText1 = newText(m_removeConfirmPanel, kRemoveConfirmText1, bodyFont);
+    m_removeConfirmSizer = NewPageSizer(m_removeConfirmPanel);
+    m_removeConfirmSizer->Add(m_removeConfirmTitle, 4, wxALL, 5);
+    m_removeConfirmSizer->Add(m_removeConfirmText1, 1, wxALL, 5);
+    FinishPage(m_removeConfirmPanel, m_removeConfirmSizer);
+
+    // Licence page
+    m_licensePanel = NewPanel(parent);
+    m_licenseTitle = newText(m_licensePanel, kLicenseTitle, titleFont);
+    m_licenseText1 = newText(m_licensePanel, kLicenseText1, bodyFont);
+    m_licenseTextCtrl = new wxTextCtrl(m_licensePanel, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                       wxSize(300, -1), wxTE_MULTILINE, wxDefaultValidator);
+    m_licenseTextCtrl->SetFont(bodyFont);
+    m_licenseTextCtrl->SetValue(Text(kLicenseAgreement));
+    m_licenseTextCtrl->SetEditable(false);
+    m_licenseTextCtrl->SetBackgroundColour(kFieldBackground);
+    m_licenseText2 = newText(m_licensePanel, kLicenseText2, bodyFont);
+    m_acceptCheck = new wxCheckBox(m_licensePanel, ID_ACCEPT, wxEmptyString, wxDefaultPosition,
+                                   wxDefaultSize, 0, wxDefaultValidator);
+    m_acceptCheck->SetFont(bodyFont);
+    m_acceptText = newText(m_licensePanel, kAcceptText, bodyFont, wxSize(250, -1));
+    wxBoxSizer* acceptRow = new wxBoxSizer(wxHORIZONTAL);
+    acceptRow->Add(m_acceptCheck, 0, wxALL, 5);
+    acceptRow->Add(m_acceptText, 0, wxALL | wxEXPAND, 5);
+    m_licenseSizer = NewPageSizer(m_licensePanel);
+    m_licenseSizer->Add(m_licenseTitle, 0, wxALL, 5);
+    m_licenseSizer->Add(m_licenseText1, 2, wxALL, 5);
+    m_licenseSizer->Add(m_licenseTextCtrl, 7, wxALL, 5);
+    m_licenseSizer->Add(acceptRow, 2, wxALL, 0);
+    m_licenseSizer->Add(m_licenseText2, 3, wxALL, 5);
+    FinishPage(m_licensePanel, m_licenseSizer);
+
+    // Install options page
+    m_optionsPanel = NewPanel(parent);
+    m_optionsTitle = newText(m_optionsPanel, kOptionsTitle, titleFont);
+    m_optionsText1 = newText(m_optionsPanel, kOptionsText1, bodyFont);
+    wxBoxSizer* folderRow = new wxBoxSizer(wxHORIZONTAL);
+    m_dirText = NewReadOnlyText(m_optionsPanel, wxDefaultSize, 0, nullptr);
+    m_dirText->SetValue(platform::kDefaultParentFolder);
+    m_dirText->SetBackgroundColour(kFieldBackground);
+    m_browseButton = NewButton(m_optionsPanel, ID_BROWSE, Text(kBrowseButton));
+    folderRow->Add(m_dirText, 1, wxALL, 5);
+    folderRow->Add(m_browseButton, 0, wxALL, 5);
+    wxBoxSizer* shortcutColumn = new wxBoxSizer(wxVERTICAL);
+    m_desktopCheck = new wxCheckBox(m_optionsPanel, ID_DESKTOP, Text(kDesktopCheck),
+                                    wxDefaultPosition, wxDefaultSize, 0);
+    m_desktopCheck->SetValue(true);
+    m_startMenuCheck = new wxCheckBox(m_optionsPanel, ID_START_MENU, Text(kStartMenuCheck),
+                                      wxDefaultPosition, wxDefaultSize, 0);
+    m_startMenuCheck->SetValue(false);
+    shortcutColumn->Add(m_desktopCheck, 0, wxALL, 15);
+    shortcutColumn->Add(m_startMenuCheck, 0, wxALL, 15);
+    m_optionsSizer = NewPageSizer(m_optionsPanel);
+    m_optionsSizer->Add(m_optionsTitle, 1, wxALL, 5);
+    m_optionsSizer->Add(folderRow, 2, wxALL | wxEXPAND, 5);
+    m_optionsSizer->Add(shortcutColumn, 3, wxALL, 5);
+    m_optionsSizer->Add(m_optionsText1, 2, wxALL, 5);
+    FinishPage(m_optionsPanel, m_optionsSizer);
+
+    // Install progress page
+    m_installPanel = NewPanel(parent);
+    m_installTitle = newText(m_installPanel, kInstallTitle, titleFont);
+    m_installText1 = newText(m_installPanel, kInstallText1, bodyFont);
+    m_gauge = NewGauge(m_installPanel);
+    m_log = NewReadOnlyText(m_installPanel, wxSize(-1, -1), wxTE_MULTILINE, &bodyFont);
+    m_log->SetBackgroundColour(kFieldBackground);
+    wxStaticBoxSizer* installProgress =
+        new wxStaticBoxSizer(wxVERTICAL, m_installPanel, Text(kProgressLabel));
+    installProgress->Add(m_gauge, 0, wxALL | wxEXPAND, 5);
+    installProgress->Add(m_log, 1, wxALL | wxEXPAND, 5);
+    m_installSizer = NewPageSizer(m_installPanel);
+    m_installSizer->Add(m_installTitle, 0, wxALL, 5);
+    m_installSizer->Add(m_installText1, 1, wxALL, 5);
+    m_installSizer->Add(installProgress, 5, wxALL | wxEXPAND, 5);
+    FinishPage(m_installPanel, m_installSizer);
+
+    // Remove progress page
+    m_removePanel = NewPanel(parent);
+    m_removeTitle = newText(m_removePanel, kRemoveTitle, titleFont);
+    m_removeText1 = newText(m_removePanel, kRemoveText1, bodyFont);
+    m_removeText2 = newText(m_removePanel, kRemoveText2, bodyFont);
+    m_removeGauge = NewGauge(m_removePanel);
+    m_removeLog = NewReadOnlyText(m_removePanel, wxSize(-1, -1), wxTE_MULTILINE, &bodyFont);
+    m_removeLog->SetBackgroundColour(kFieldBackground);
+    wxStaticBoxSizer* removeProgress =
+        new wxStaticBoxSizer(wxVERTICAL, m_removePanel, Text(kProgressLabel));
+    removeProgress->Add(m_removeGauge, 0, wxALL | wxEXPAND, 5);
+    removeProgress->Add(m_removeLog, 1, wxALL | wxEXPAND, 5);
+    m_removeSizer = NewPageSizer(m_removePanel);
+    m_removeSizer->Add(m_removeTitle, 0, wxALL, 5);
+    m_removeSizer->Add(m_removeText1, 2, wxALL, 5);
+    m_removeSizer->Add(removeProgress, 6, wxALL | wxEXPAND, 5);
+    m_removeSizer->Add(m_removeText2, 1, wxALL, 5);
+    FinishPage(m_removePanel, m_removeSizer);
+
+    // Install finished page
+    m_installDonePanel = NewPanel(parent);
+    m_installDoneTitle = newText(m_installDonePanel, kInstallDoneTitle, titleFont);
+    m_installDoneText1 = newText(m_installDonePanel, kInstallDoneText1, bodyFont);
+    m_installDoneText2 = newText(m_installDonePanel, kInstallDoneText2, bodyFont);
+    m_installDoneText3 = newText(m_installDonePanel, kInstallDoneText3, bodyFont);
+    m_installDoneSizer = NewPageSizer(m_installDonePanel);
+    m_installDoneSizer->Add(m_installDoneTitle, 0, wxALL, 5);
+    m_installDoneSizer->Add(m_installDoneText1, 1, wxALL, 5);
+    m_installDoneSizer->Add(m_installDoneText2, 2, wxALL, 5);
+    m_installDoneSizer->Add(m_installDoneText3, 0, wxALL, 5);
+    FinishPage(m_installDonePanel, m_installDoneSizer);
+
+    // Install failed page
+    m_installFailedPanel = NewPanel(parent);
+    m_installFailedTitle = newText(m_installFailedPanel, kInstallFailedTitle, titleFont);
+    m_installFailedText1 = newText(m_installFailedPanel, kInstallFailedText1, bodyFont);
+    m_installFailedText2 = newText(m_installFailedPanel, kInstallFailedText2, bodyFont);
+    m_errorText = NewReadOnlyText(m_installFailedPanel, wxSize(300, -1), wxTE_MULTILINE, &bodyFont);
+    m_installFailedSizer = NewPageSizer(m_installFailedPanel);
+    m_installFailedSizer->Add(m_installFailedTitle, 1, wxALL, 5);
+    m_installFailedSizer->Add(m_errorText, 1, wxALL, 5);
+    m_installFailedSizer->Add(m_installFailedText1, 1, wxALL, 5);
+    m_installFailedSizer->Add(m_installFailedText2, 0, wxALL, 5);
+    FinishPage(m_installFailedPanel, m_installFailedSizer);
+
+    // Remove finished page
+    m_removeDonePanel = NewPanel(parent);
+    m_removeDoneTitle = newText(m_removeDonePanel, kRemoveDoneTitle, titleFont);
+    m_removeDoneText1 = newText(m_removeDonePanel, kRemoveDoneText1, bodyFont);
+    m_removeDoneText2 = newText(m_removeDonePanel, kRemoveDoneText2, bodyFont);
+    m_removeDoneSizer = NewPageSizer(m_removeDonePanel);
+    m_removeDoneSizer->Add(m_removeDoneTitle, 2, wxALL, 5);
+    m_removeDoneSizer->Add(m_removeDoneText1, 4, wxALL, 5);
+    m_removeDoneSizer->Add(m_removeDoneText2, 0, wxALL, 5);
+    FinishPage(m_removeDonePanel, m_removeDoneSizer);
+
+    // Button bar; created Next, Cancel, Previous so the tab order runs that way
+    wxPanel* buttonPanel = NewPanel(parent);
+    m_buttonSizer = new wxStaticBoxSizer(wxHORIZONTAL, buttonPanel, wxEmptyString);
+    m_aboutText = new wxStaticText(buttonPanel, wxID_ANY, Text(kAboutText), wxDefaultPosition,
+                                   wxDefaultSize, 0);
+    m_nextButton = NewButton(buttonPanel, ID_NEXT, Text(kNextButton));
+    m_cancelButton = NewButton(buttonPanel, ID_CANCEL, Text(kCancelButton));
+    m_previousButton = NewButton(buttonPanel, ID_PREVIOUS, Text(kPreviousButton));
+    m_buttonSizer->Add(m_aboutText, 1, wxALL, 5);
+    m_buttonSizer->Add(m_previousButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    m_buttonSizer->Add(m_nextButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    m_buttonSizer->Add(m_cancelButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    buttonPanel->SetSizer(m_buttonSizer, true);
+    m_buttonSizer->SetSizeHints(buttonPanel);
+
+    // Page stack: the picture column, then the pages in this order (not the order of the steps)
+    m_pageSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_pageSizer->Add(m_pictureBoxSizer, 0, wxALL | wxEXPAND, 0);
+    wxPanel* const pages[] = {m_welcomePanel,      m_licensePanel, m_optionsPanel,
+                              m_installPanel,      m_installDonePanel, m_installFailedPanel,
+                              m_choicePanel,       m_removePanel,      m_removeConfirmPanel,
+                              m_removeDonePanel};
+    for (wxPanel* page : pages) {
+        m_pageSizer->Add(page, 0, wxLEFT | wxEXPAND, 5);
+    }
+    for (wxPanel* page : pages) {
+        if (page != m_welcomePanel) {
+            m_pageSizer->Show(page, false, true);
+        }
+    }
+    wxBoxSizer* innerColumn = new wxBoxSizer(wxVERTICAL);
+    innerColumn->Add(m_pageSizer, 0, wxALL | wxALIGN_CENTER, 0);
+    innerColumn->Add(buttonPanel, 0, wxALL | wxEXPAND, 0);
+    wxBoxSizer* outerColumn = new wxBoxSizer(wxVERTICAL);
+    outerColumn->Add(innerColumn, 0, wxALL | wxALIGN_CENTER, 5);
+    m_topSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_topSizer->Add(outerColumn, 1, wxALL | wxALIGN_CENTER, 5);
+
+    if (setSizer) {
+        parent->SetSizer(m_topSizer, true);
+        if (fit) {
+            m_topSizer->SetSizeHints(parent);
+        }
+    }
+}

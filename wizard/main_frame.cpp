@@ -1,0 +1,30 @@
+#include "wizard/main_frame.h"
+
+#include <wx/icon.h>
+
+#include "wizard/pictures/zeltrix_icon.xpm"
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+    EVT_BUTTON  (ID_NEXT,     MainFrame::OnNext)
+    EVT_BUTTON  (ID_CANCEL,   MainFrame::OnCancel)
+    EVT_BUTTON  (ID_PREVIOUS, MainFrame::OnPrevious)
+    EVT_BUTTON  (ID_BROWSE,   MainFrame::OnBrowse)
+    EVT_RADIOBOX(ID_LANGUAGE, MainFrame::OnLanguageBox)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
+    : wxFrame(nullptr, wxID_ANY, title, pos, size, style, wxFrameNameStr) {
+    m_language = 1;
+    SetIcon(wxIcon(kIconXpm));
+    SetTitle(Text(kFrameTitle));
+    SetBackgroundColour(wxColour(255, 255, 255, 255));
+    CreateControls(this, true, true);
+    m_step = 1;
+    ShowStep(1);
+}
+
+void MainFrame::OnCancel(wxCommandEvent&) {
+    Close(true);
+}

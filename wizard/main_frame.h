@@ -1,0 +1,157 @@
+#ifndef ZELTRIX_WIZARD_MAIN_FRAME_H
+#define ZELTRIX_WIZARD_MAIN_FRAME_H
+
+#include <wx/frame.h>
+
+#include "i18n/language_tables.h"
+
+class wxBoxSizer;
+class wxButton;
+class wxCheckBox;
+class wxGauge;
+class wxPanel;
+class wxRadioBox;
+class wxStaticBoxSizer;
+class wxStaticText;
+class wxTextCtrl;
+
+// Fixed control identifiers; the event table binds some, the handlers read the others.
+enum {
+    ID_NEXT = 1,
+    ID_CANCEL = 2,
+    ID_PREVIOUS = 3,
+    ID_ACCEPT = 4,
+    ID_BROWSE = 5,
+    ID_DESKTOP = 6,
+    ID_START_MENU = 7,
+    ID_LANGUAGE = 14,
+    ID_ACTION = 15,
+};
+
+/// The wizard's one window: every page, the step driver and all installation and removal actions.
+class MainFrame : public wxFrame {
+public:
+    MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style);
+
+    // Window layout
+    void CreateControls(wxWindow* parent, bool fit, bool setSizer);
+
+    // Step driver
+    void ShowStep(int step);
+    void OnNext(wxCommandEvent& event);
+    void OnPrevious(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+
+    // Language switching
+    void OnLanguageBox(wxCommandEvent& event);
+
+    // Installation
+    void OnBrowse(wxCommandEvent& event);
+    bool CheckInstallDir();
+    void CreateInstallDir();
+    void WriteApplication();
+    void WriteDatabase();
+
+    // Shortcuts
+    wxString GetSpecialFolder(int csidl);
+    void CreateDesktopLink();
+    void CreateStartMenuLink();
+
+    // Removal
+    void RemoveInstalledFiles();
+    void RemoveInstallDir();
+    void RemoveDesktopLink();
+    void RemoveStartMenuLink();
+
+private:
+    // The text of a table in the current language, converted the moment it goes on a control.
+    wxString Text(const LanguageTable& table) const { return wxString(table[m_language]); }
+
+    void AppendError(const wxString& line);
+    void CreateLink(int csidl, const char* createdLine, const char* notCreatedLine);
+    void RemoveLink(int csidl, int gaugeValue);
+    void FitToLayout();
+
+    wxStaticText* m_welcomeTitle;
+    wxStaticText* m_welcomeText1;
+    wxStaticText* m_welcomeText2;
+    wxPanel* m_welcomePanel;
+    wxStaticBoxSizer* m_welcomeSizer;
+    wxStaticText* m_aboutText;
+    wxStaticBoxSizer* m_buttonSizer;
+    wxButton* m_nextButton;
+    wxButton* m_cancelButton;
+    wxButton* m_previousButton;
+    wxCheckBox* m_acceptCheck;
+    wxPanel* m_licensePanel;
+    wxStaticText* m_licenseTitle;
+    wxStaticText* m_licenseText1;
+    wxStaticText* m_acceptText;
+    wxStaticText* m_licenseText2;
+    wxTextCtrl* m_licenseTextCtrl;
+    wxStaticBoxSizer* m_licenseSizer;
+    wxButton* m_browseButton;
+    wxTextCtrl* m_dirText;
+    wxPanel* m_optionsPanel;
+    wxCheckBox* m_desktopCheck;
+    wxCheckBox* m_startMenuCheck;
+    wxStaticText* m_optionsTitle;
+    wxStaticText* m_optionsText1;
+    wxStaticBoxSizer* m_optionsSizer;
+    wxPanel* m_installDonePanel;
+    wxStaticText* m_installDoneTitle;
+    wxStaticText* m_installDoneText1;
+    wxStaticText* m_installDoneText2;
+    wxStaticText* m_installDoneText3;
+    wxStaticBoxSizer* m_installDoneSizer;
+    wxTextCtrl* m_log;
+    wxPanel* m_installPanel;
+    wxGauge* m_gauge;
+    wxStaticText* m_installTitle;
+    wxStaticText* m_installText1;
+    wxStaticBoxSizer* m_installSizer;
+    wxTextCtrl* m_errorText;
+    wxPanel* m_installFailedPanel;
+    wxStaticText* m_installFailedTitle;
+    wxStaticText* m_installFailedText1;
+    wxStaticText* m_installFailedText2;
+    wxStaticBoxSizer* m_installFailedSizer;
+    wxPanel* m_choicePanel;
+    wxStaticText* m_choiceTitle;
+    wxStaticText* m_choiceText1;
+    wxStaticText* m_choiceText2;
+    wxStaticBoxSizer* m_choiceSizer;
+    wxRadioBox* m_languageRadio;
+    wxRadioBox* m_actionRadio;
+    wxPanel* m_removePanel;
+    wxGauge* m_removeGauge;
+    wxTextCtrl* m_removeLog;
+    wxStaticText* m_removeTitle;
+    wxStaticText* m_removeText1;
+    wxStaticText* m_removeText2;
+    wxStaticBoxSizer* m_removeSizer;
+    wxPanel* m_removeConfirmPanel;
+    wxStaticText* m_removeConfirmTitle;
+    wxStaticText* m_removeConfirmText1;
+    wxStaticBoxSizer* m_removeConfirmSizer;
+    wxPanel* m_removeDonePanel;
+    wxStaticText* m_removeDoneTitle;
+    wxStaticText* m_removeDoneText1;
+    wxStaticText* m_removeDoneText2;
+    wxStaticBoxSizer* m_removeDoneSizer;
+    wxStaticBoxSizer* m_pictureBoxSizer;
+    wxBoxSizer* m_pictureSizer;
+    wxStaticText* m_productText;
+    wxBoxSizer* m_pageSizer;
+    wxBoxSizer* m_topSizer;
+
+    int m_step;
+    int m_language;
+
+    // Tests look at the controls the way a user does, through the same pointers.
+    friend class MainFrameProbe;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif  // ZELTRIX_WIZARD_MAIN_FRAME_H

@@ -1,0 +1,164 @@
+#include "wizard/main_frame.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/gauge.h>
+#include <wx/panel.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+enum class Show { kHidden, kShown, kUnchanged };
+
+// What ShowStep does with the button bar and which page it shows, step by step.
+struct StepLook {
+    const LanguageTable* nextLabel;  // nullptr: unchanged
+    Show previous;
+    Show cancel;
+};
+
+const StepLook kStepLooks[] = {
+    /* 1 */ {nullptr, Show::kHidden, Show::kUnchanged},
+    /* 2 */ {nullptr, Show::kShown, Show::kUnchanged},
+    /* 3 */ {nullptr, Show::kShown, Show::kUnchanged},
+    /* 4 */ {&kNextButton, Show::kShown, Show::kUnchanged},
+    /* 5 */ {&kInstallButton, Show::kUnchanged, Show::kUnchanged},
+    /* 6 */ {&kNextButton, Show::kHidden, Show::kHidden},
+    /* 7 */ {&kNextButton, Show::kHidden, Show::kHidden},
+    /* 8 */ {&kFinishButton, Show::kUnchanged, Show::kUnchanged},
+    /* 9 */ {&kFinishButton, Show::kHidden, Show::kHidden},
+    /* 10 */ {&kFinishButton, Show::kUnchanged, Show::kUnchanged},
+    /* 11 */ {&kFinishButton, Show::kHidden, Show::kHidden},
+};
+constexpr int kLastStep = 11;
+
+void ShowIn(wxSizer* sizer, wxWindow* window, Show show) {
+    if (show != Show::kUnchanged) {
+        sizer->Show(window, show == Show::kShown, true);
+    }
+}
+
+}  // namespace
+
+void MainFrame::ShowStep(int step) {
+    if (step < 1 || step > kLastStep) {
+        return;
+    }
+    const StepLook& look = kStepLooks[step - 1];
+
+    if (step == 4) {
+        m_acceptCheck->SetValue(false);
+    }
+    if (look.nextLabel) {
+        m_nextButton->SetLabel(Text(*look.nextLabel));
+    }
+    ShowIn(m_buttonSizer, m_previousButton, look.previous);
+    ShowIn(m_buttonSizer, m_cancelButton, look.cancel);
+    m_buttonSizer->Layout();
+
+    wxPanel* const stepPages[] = {m_choicePanel,       m_welcomePanel,  m_removeConfirmPanel,
+                                  m_licensePanel,      m_optionsPanel,  m_installPanel,
+                                  m_removePanel,       m_installDonePanel, m_installFailedPanel,
+                                  m_removeDonePanel,   m_installFailedPanel};
+    wxPanel* const shown = stepPages[step - 1];
+    for (wxPanel* page : {m_welcomePanel, m_licensePanel, m_optionsPanel, m_installPanel,
+                          m_installDonePanel, m_installFailedPanel, m_choicePanel, m_removePanel,
+                          m_removeConfirmPanel, m_removeDonePanel}) {
+        m_pageSizer->Show(page, page == shown, true);
+    }
+    m_pageSizer->Layout();
+
+    if (step == 6) {
+        m_log->Clear();
+        m_gauge->SetValue(0);
+        m_gauge->SetRange(2);
+        if (m_desktopCheck->GetValue()) {
+            m_gauge->SetRange(m_gauge->GetRange() + 1);
+        }
+        if (m_startMenuCheck->GetValue()) {
+            m_gauge->SetRange(m_gauge->GetRange() + 1);
+        }
+        CreateInstallDir();
+        WriteApplication();
+        WriteDatabase();
+        if (m_desktopCheck->GetValue()) {
+            CreateDesktopLink();
+        }
+        if (m_startMenuCheck->GetValue()) {
+            CreateStartMenuLink();
+        }
+        m_log->AppendText(Text(kInstallFinished));
+    } else if (step == 7) {
+        m_removeLog->Clear();
+        m_removeGauge->SetValue(0);
+        m_removeGauge->SetRange(4);
+        RemoveInstalledFiles();
+        RemoveInstallDir();
+        RemoveDesktopLink();
+        RemoveStartMenuLink();
+        m_removeLog->AppendText(Text(kRemovalCompleted));
+    }
+
+    FitToLayout();
+}
+
+// The frame grows or shrinks to what the shown page, the picture column and the buttons need.
+void MainFrame::FitToLayout() {
+    SetSizer(m_topSizer, true);
+    m_topSizer->SetSizeHints(this);
+}
+
+void MainFrame::OnNext(wxCommandEvent&) {
+    int next = 0;
+    switch (m_step) {
+        case 1:
+            switch (m_actionRadio->GetSelection()) {
+                case 0: next = 2; break;
+                case 1: next = 3; break;
+                default: next = 1; break;
+            }
+            break;
+        case 2: next = 4; break;
+        case 3: next = 7; break;
+        case 4:
+            if (!m_acceptCheck->IsChecked()) {
+                return;
+            }
+            next = 5;
+            break;
+        case 5:
+            // A failed check shows its reasons on the failed page instead of doing nothing.
+            next = CheckInstallDir() ? 6 : 9;
+            break;
+        case 6:
+            // Any failed action left its line in m_errorText: never report that as a success.
+            next = m_errorText->IsEmpty() ? 8 : 11;
+            break;
+        case 7: next = 10; break;
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+            Close(false);
+            return;
+        default:
+            return;
+    }
+    m_step = next;
+    ShowStep(next);
+}
+
+void MainFrame::OnPrevious(wxCommandEvent&) {
+    int previous = 0;
+    switch (m_step) {
+        case 2: previous = 1; break;
+        case 3: previous = 1; break;
+        case 4: previous = 2; break;
+        case 5: previous = 4; break;
+        default: return;
+    }
+    m_step = previous;
+    ShowStep(previous);
+}
