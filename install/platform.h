@@ -11,6 +11,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <shlobj.h>
+// windows.h maps ReplaceFile to ReplaceFileA or ReplaceFileW by UNICODE; platform::ReplaceFile
+// must keep one name whatever a file that includes this defines.
+#undef ReplaceFile
 #else
 // The shell's identifiers and result type, with the values Windows gives them.
 using HRESULT = std::int32_t;

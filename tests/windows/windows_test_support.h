@@ -1,0 +1,65 @@
+#ifndef ZELTRIX_TESTS_WINDOWS_WINDOWS_TEST_SUPPORT_H
+#define ZELTRIX_TESTS_WINDOWS_WINDOWS_TEST_SUPPORT_H
+
+// Scratch folders and reading shell links back for the Windows platform tests.
+
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace windows_test {
+
+// A fresh folder under the temporary folder, removed with everything in it.
+class ScratchFolder {
+  public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::wstring& path() const { return path_; }
+    std::wstring operator/(const std::wstring& name) const { return path_ + L"\\" + name; }
+
+  private:
+    std::wstring path_;
+};
+
+// COM for this thread (apartment-threaded, as the wizard's GUI thread is) while it lives.
+class ComScope {
+  public:
+    ComScope() : result_(CoInitialize(nullptr)) {}
+    ~ComScope() {
+        if (SUCCEEDED(result_)) {
+            CoUninitialize();
+        }
+    }
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+
+  private:
+    HRESULT result_;
+};
+
+// What a link file holds, as the shell reads it back.
+struct LinkFields {
+    std::wstring target;
+    std::wstring workingDir;
+    std::wstring description;
+    std::wstring iconPath;
+    int iconIndex = -1;
+};
+
+// Loads the link at path through IPersistFile::Load and reads it through IShellLinkW.
+HRESULT ReadLink(const std::wstring& path, LinkFields& fields);
+
+bool FileExists(const std::wstring& path);
+bool DirectoryExists(const std::wstring& path);
+std::vector<std::wstring> FolderEntries(const std::wstring& folder);
+void WriteEmptyFile(const std::wstring& path);
+void WriteTextFile(const std::wstring& path, const std::string& text);
+std::string ReadTextFile(const std::wstring& path);
+
+}  // namespace windows_test
+
+#endif  // ZELTRIX_TESTS_WINDOWS_WINDOWS_TEST_SUPPORT_H
