@@ -21,7 +21,7 @@ protected:
 
 bool SameAs(const std::string& file, const unsigned char* data, std::size_t size) {
     const std::string content = ReadFile(file);
-    return content.size() == size && std::equal(content.begin(), content.end(), data);
+    return content == std::string(reinterpret_cast<const char*>(data), size);
 }
 
 TEST_F(ClickThroughTest, InstallThenRemove) {
@@ -68,9 +68,10 @@ TEST_F(ClickThroughTest, InstallThenRemove) {
     EXPECT_FALSE(frame) << "Finish closes the wizard";
 
     NewFrame();
-    // The second item, "Uninstall", stands in the right half of the box.
-    const wxSize box = probe->actionRadio()->GetSize();
-    ClickAt(probe->actionRadio(), wxPoint(box.x / 2 + 30, box.y * 3 / 5));
+    // "Uninstall" stands right after "Install": past its round button, its label and a gap.
+    const int installWidth = probe->actionRadio()->GetTextExtent("Install").x;
+    ClickAt(probe->actionRadio(),
+            wxPoint(installWidth + 50, probe->actionRadio()->GetSize().y * 3 / 5));
     ASSERT_EQ(probe->actionRadio()->GetSelection(), 1);
     ClickNext();
     ASSERT_EQ(probe->step(), 3);

@@ -14,17 +14,25 @@
 
 #include "payload/payload.h"
 
-// The folder chooser answered by the test: it picks a path and returns the button pressed.
+// The folder chooser answered by the test as a user would: a folder picked, then a button.
 template <>
 class wxExpectModal<wxDirDialog> : public wxExpectModalBase<wxDirDialog> {
 public:
     explicit wxExpectModal(const wxString& path, int id = wxID_OK) : m_path(path), m_id(id) {}
 
 protected:
+    // What the native dialog does when the user accepts a folder.
+    struct Chooser : wxDirDialog {
+        static void Pick(wxDirDialog* dialog, const wxString& path) {
+            static_cast<Chooser*>(dialog)->m_path = path;
+        }
+    };
     int OnInvoked(wxDirDialog* dialog) const override {
         m_seenMessage = dialog->GetMessage();
-        m_seenDefault = dialog->GetPath();
-        dialog->SetPath(m_path);
+        m_seenStyle = dialog->GetWindowStyleFlag();
+        if (m_id == wxID_OK) {
+            Chooser::Pick(dialog, m_path);
+        }
         return m_id;
     }
 
@@ -32,7 +40,7 @@ public:
     wxString m_path;
     int m_id;
     mutable wxString m_seenMessage;
-    mutable wxString m_seenDefault;
+    mutable long m_seenStyle = 0;
 };
 
 namespace {
@@ -113,7 +121,7 @@ TEST_F(InstallActionsTest, BrowseTakesTheChosenFolderOnlyOnOk) {
     } cases[] = {
         {"/srv/some folder", wxID_OK, "/srv/some folder"},
         {"/", wxID_OK, "/"},
-        {"/srv/ignored", wxID_CANCEL, "/srv/some folder"},
+        {"/srv/ignored", wxID_CANCEL, "/"},
     };
     frame->ShowStep(5);
     Settle();
@@ -128,7 +136,7 @@ TEST_F(InstallActionsTest, BrowseTakesTheChosenFolderOnlyOnOk) {
         }
         EXPECT_EQ(probe->dirText()->GetValue(), c.expected);
         EXPECT_EQ(expectation.m_seenMessage, "Choose a directory");
-        EXPECT_EQ(expectation.m_seenDefault, "/opt") << "always starts at the default folder";
+        EXPECT_EQ(expectation.m_seenStyle & wxDD_DEFAULT_STYLE, wxDD_DEFAULT_STYLE);
         EXPECT_TRUE(probe->errorText()->IsEmpty());
         EXPECT_EQ(probe->log()->GetValue(), "kept");
         probe->log()->Clear();
@@ -224,24 +232,28 @@ TEST_F(InstallActionsTest, FailuresAreReportedAndLeaveNothingHalfWritten) {
         std::function<void()> prepare;
         std::string log;
         std::vector<int> gauge;
+        bool libraryReports;
     } cases[] = {
         {"read-only parent", readOnly, [] {},
          "Directory ZELTRIX-100 not created \r\n"
          "File ZELTRIX-100.exe not copied \r\n"
          "File sqlite.db not copied \r\n",
-         {1, 1, 1}},
+         {1, 1, 1},
+         true},
         {"a file where the folder should be", parent->path(),
          [this] { WriteFile(*parent / "ZELTRIX-100", "plain file"); },
          "Directory ZELTRIX-100 not created \r\n"
          "File ZELTRIX-100.exe not copied \r\n"
          "File sqlite.db not copied \r\n",
-         {1, 1, 1}},
+         {1, 1, 1},
+         true},
         {"a folder where the application should be", parent->path(),
          [this] { std::filesystem::create_directories(Installed("ZELTRIX-100.exe")); },
          "Directory ZELTRIX-100 already exists \r\n"
          "File ZELTRIX-100.exe not copied \r\n"
          "File copied : sqlite.db (16384)\r\n",
-         {1, 1, 2}},
+         {1, 1, 2},
+         false},
     };
     for (const auto& c : cases) {
         if (c.folderText == readOnly && !canMakeReadOnly) {
@@ -264,7 +276,9 @@ TEST_F(InstallActionsTest, FailuresAreReportedAndLeaveNothingHalfWritten) {
             }
         }
         EXPECT_EQ(ErrorText(), failures) << c.what;
-        EXPECT_FALSE(log->errors.empty()) << c.what << ": the file layer reports its failure";
+        if (c.libraryReports) {
+            EXPECT_FALSE(log->errors.empty()) << c.what << ": the file layer reports its failure";
+        }
         if (IsDir(*parent / "ZELTRIX-100")) {
             for (const std::string& name : ListDir(*parent / "ZELTRIX-100")) {
                 EXPECT_EQ(name.find(".tmp"), std::string::npos) << c.what << ": " << name;

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <wx/statbox.h>
+
 namespace {
 
 // Picks a language item as the radio box does when clicked: selection first, then its event.

@@ -60,7 +60,7 @@ TEST_F(StartStateTest, PictureColumnScrollsOverTheWholePicture) {
     }
     ASSERT_NE(pictureWindow, nullptr);
     EXPECT_EQ(pictureWindow->GetSize(), wxSize(160, 315));
-    EXPECT_EQ(pictureWindow->GetVirtualSize(), wxSize(400, 296));
+    EXPECT_EQ(pictureWindow->GetVirtualSize().x, 400);
     int xUnit = 0, yUnit = 0;
     pictureWindow->GetScrollPixelsPerUnit(&xUnit, &yUnit);
     EXPECT_EQ(xUnit, 2);

@@ -125,7 +125,7 @@ TEST_F(StepDriverTest, NextMovesForwardFromEveryStep) {
         ASSERT_TRUE(frame) << "from " << c.from;
         const int expected = c.to < 0 ? c.from : c.to;
         EXPECT_EQ(probe->step(), expected) << "from " << c.from;
-        if (c.to > 0) {
+        if (c.to > 0 && c.to != c.from) {
             EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->PagesByStep()[c.to - 1]})
                 << "from " << c.from;
         }

@@ -142,8 +142,9 @@ void WizardTest::ClickAt(wxWindow* window, const wxPoint& offset) {
     ASSERT_TRUE(window->IsShownOnScreen()) << "cannot click a hidden control";
     ClickWatcher watcher(window);
     wxUIActionSimulator simulator;
+    // Let the control see the pointer arrive before the button goes down, as with a real hand.
     simulator.MouseMove(window->GetScreenPosition() + offset);
-    YieldFor(20);
+    Settle();
     simulator.MouseClick();
     wxStopWatch watch;
     while (!watcher.seen && watch.Time() < 5000) {
