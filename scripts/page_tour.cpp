@@ -1,0 +1,129 @@
+// Shows every page of the wizard in English and in Dutch, one after the other, and has
+// ImageMagick capture each from the (virtual) screen. Run through scripts/screenshots.sh.
+
+#include <sched.h>
+#include <stdlib.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/radiobox.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "wizard/main_frame.h"
+
+// Walks the frame through its steps the way the buttons do.
+class MainFrameProbe {
+public:
+    explicit MainFrameProbe(MainFrame* frame) : f(frame) {}
+    void Go(int step) {
+        f->m_step = step;
+        f->ShowStep(step);
+    }
+    void ChooseLanguage(int item) {
+        f->m_languageRadio->SetSelection(item);
+        wxCommandEvent event(wxEVT_RADIOBOX, ID_LANGUAGE);
+        f->OnLanguageBox(event);
+    }
+    void FailFolderCheck(const wxString& folder) {
+        f->m_dirText->SetValue(folder);
+        f->CheckInstallDir();
+    }
+    void SetFolder(const wxString& folder) { f->m_dirText->SetValue(folder); }
+    void CheckStartMenu() {
+        f->m_startMenuCheck->SetValue(true);
+    }
+    MainFrame* f;
+};
+
+namespace {
+
+void Settle() {
+    wxStopWatch watch;
+    while (watch.Time() < 300) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+void Capture(MainFrame* frame, const std::string& folder, const std::string& name) {
+    Settle();
+    const wxRect rect = frame->GetScreenRect();
+    const std::string command = "import -window root -crop " + std::to_string(rect.width) + "x" +
+                                std::to_string(rect.height) + "+" + std::to_string(rect.x) + "+" +
+                                std::to_string(rect.y) + " +repage '" + folder + "/" + name +
+                                ".png'";
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "capture failed: %s\n", command.c_str());
+        std::exit(1);
+    }
+    std::printf("%s/%s.png\n", folder.c_str(), name.c_str());
+}
+
+class TourApp : public wxApp {
+public:
+    bool OnInit() override {
+        const std::string out = argc > 1 ? std::string(argv[1].utf8_str()) : std::string(".");
+        char pattern[] = "/tmp/zeltrix-tour-XXXXXX";
+        const std::string home = mkdtemp(pattern);
+        std::filesystem::create_directories(home + "/Desktop");
+        std::filesystem::create_directories(home + "/.local/share/applications");
+        setenv("HOME", home.c_str(), 1);
+
+        const struct {
+            int language;
+            const char* suffix;
+        } languages[] = {{1, "en"}, {0, "nl"}};
+        const struct {
+            int step;
+            const char* name;
+        } pages[] = {{1, "1-choice"},   {2, "2-welcome"},   {3, "3-remove-confirm"},
+                     {4, "4-licence"},  {5, "5-options"},   {6, "6-installing"},
+                     {8, "8-installed"}, {9, "9-not-installed"}, {7, "7-removing"},
+                     {10, "10-removed"}};
+        for (const auto& language : languages) {
+            MainFrame* frame = new MainFrame("Joren Dravik", wxDefaultPosition, wxDefaultSize,
+                                             wxDEFAULT_FRAME_STYLE);
+            frame->SetSize(200, 100);
+            frame->Show(true);
+            MainFrameProbe probe(frame);
+            if (language.language != 1) {
+                probe.ChooseLanguage(language.language);
+            }
+            probe.CheckStartMenu();
+            for (const auto& page : pages) {
+                if (page.step == 9) {
+                    probe.FailFolderCheck("/srv/missing folder");
+                    probe.SetFolder("/opt");
+                }
+                probe.Go(page.step);
+                Capture(frame, out, std::string(page.name) + "-" + language.suffix);
+            }
+            frame->Destroy();
+            Settle();
+        }
+        std::filesystem::remove_all(home);
+        return false;  // done: no main loop
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The tour installs into /opt and removes from there: give it a private, empty /opt.
+    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", "/opt", "tmpfs", 0, "size=64m") != 0) {
+        std::fprintf(stderr, "the page tour needs root for a private /opt\n");
+        return 1;
+    }
+    wxApp::SetInstance(new TourApp);
+    return wxEntry(argc, argv);
+}
