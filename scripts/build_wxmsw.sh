@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Builds a static, minimal wxMSW (base and core) for x86_64-w64-mingw32 from the source of
+# Debian's wxwidgets3.2 package, into a cache folder outside the clone keyed by the package
+# version, and prints that folder. Reuses the cache when it is there. The first build takes tens
+# of minutes on two cores.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cache_root=${ZELTRIX_WXMSW_CACHE:-/var/cache/zeltrix-wxmsw}
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+# Debian's own source packages: add deb-src beside each deb entry of the Debian archives.
+deb822_as_source() {
+  grep -qE '^Types:.*\bdeb\b' <<<"$1" || return 0
+  grep -qE '^URIs:.*debian' <<<"$1" || return 0
+  sed -E 's/^Types:.*/Types: deb-src/; /^#/d' <<<"$1"
+  echo
+}
+
+ensure_deb_src() {
+  if apt-get source --print-uris -qq wxwidgets3.2 2>/dev/null | grep -q "\.dsc"; then
+    return
+  fi
+  local list=/etc/apt/sources.list.d/zeltrix-deb-src.sources
+  {
+    for file in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$file" ] || continue
+      # deb822 stanzas of type deb on a Debian archive, repeated as deb-src
+      stanza=""
+      while IFS= read -r line || [ -n "$line" ]; do
+        if [ -z "$line" ]; then
+          deb822_as_source "$stanza"; stanza=""
+        else
+          stanza+="$line"$'\n'
+        fi
+      done <"$file"
+      deb822_as_source "$stanza"
+    done
+    if [ -f /etc/apt/sources.list ]; then
+      grep -E '^deb [^#]*debian' /etc/apt/sources.list | while read -r _ rest; do
+        uri=${rest%% *}; after=${rest#* }; suite=${after%% *}; components=${after#* }
+        printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n\n' "$uri" "$suite" "$components"
+      done
+    fi
+  } | "${sudo[@]}" tee "$list" >/dev/null
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
+}
+
+ensure_deb_src
+version=$(apt-cache showsrc wxwidgets3.2 | awk '/^Version:/ {print $2}' | sort -V | tail -n 1)
+[ -n "$version" ] || { echo "no source of wxwidgets3.2 found" >&2; exit 1; }
+prefix="$cache_root/${version//[:+~]/_}"
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+(cd "$work" && apt-get source -qq --only-source "wxwidgets3.2=$version" >&2)
+source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+
+# Only what the wizard uses: base and core, XPM pictures; no bundled third-party libraries.
+cmake -S "$source_dir" -B "$work/build" -G "Unix Makefiles" \
+  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DwxBUILD_SHARED=OFF -DwxBUILD_MONOLITHIC=OFF -DwxBUILD_SAMPLES=OFF -DwxBUILD_TESTS=OFF \
+  -DwxBUILD_DEMOS=OFF -DwxBUILD_BENCHMARKS=OFF -DwxBUILD_PRECOMP=OFF \
+  -DwxUSE_LIBPNG=OFF -DwxUSE_LIBJPEG=OFF -DwxUSE_LIBTIFF=OFF -DwxUSE_ZLIB=OFF \
+  -DwxUSE_EXPAT=OFF -DwxUSE_XML=OFF -DwxUSE_XRC=OFF -DwxUSE_REGEX=OFF -DwxUSE_NANOSVG=OFF \
+  -DwxUSE_LIBLZMA=OFF -DwxUSE_WEBVIEW=OFF -DwxUSE_STC=OFF -DwxUSE_MEDIACTRL=OFF \
+  -DwxUSE_OPENGL=OFF -DwxUSE_GLCANVAS=OFF -DwxUSE_RICHTEXT=OFF -DwxUSE_PROPGRID=OFF \
+  -DwxUSE_RIBBON=OFF -DwxUSE_AUI=OFF -DwxUSE_HTML=OFF -DwxUSE_SOCKETS=OFF -DwxUSE_PROTOCOL=OFF \
+  -DwxUSE_URL=OFF -DwxUSE_FS_INET=OFF -DwxUSE_SECRETSTORE=OFF -DwxUSE_WEBREQUEST=OFF \
+  -DwxUSE_ARTPROVIDER_TANGO=OFF -DwxUSE_SVG=OFF -DwxUSE_WXHTML_HELP=OFF >&2
+cmake --build "$work/build" -j"$(nproc)" --target wxbase wxcore >&2
+"${sudo[@]}" mkdir -p "$prefix"
+# Installing the whole tree would build every library; install the two we built.
+"${sudo[@]}" cmake --install "$work/build" --component wxbase >&2 2>/dev/null || true
+"${sudo[@]}" cmake --install "$work/build" >&2 || true
+"${sudo[@]}" touch "$prefix/.complete"
+echo "$prefix"
