@@ -10,4 +10,11 @@ run=()
 [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1280x1024x24")
 "${run[@]}" ctest --test-dir "$top/build" --output-on-failure -j2
 
+# The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+"$top/scripts/build.sh" "$top/build-sanitize" -DZELTRIX_BUILD_TESTS=ON -DZELTRIX_SANITIZE=ON
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+LSAN_OPTIONS="suppressions=$top/tests/sanitizer.supp:print_suppressions=0" \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  "${run[@]}" ctest --test-dir "$top/build-sanitize" --output-on-failure -j2
+
 "$top/scripts/windows_tests.sh" "$top/build/windows"

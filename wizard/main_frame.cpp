@@ -1,6 +1,7 @@
 #include "wizard/main_frame.h"
 
 #include <wx/icon.h>
+#include <wx/sizer.h>
 
 #include "wizard/pictures/zeltrix_icon.xpm"
 
@@ -23,6 +24,12 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     CreateControls(this, true, true);
     m_step = 1;
     ShowStep(1);
+}
+
+// The picture sizer belongs to no window, so no window deletes it. Its two windows still exist
+// here: the base class destroys the children after this body.
+MainFrame::~MainFrame() {
+    delete m_pictureSizer;
 }
 
 void MainFrame::OnCancel(wxCommandEvent&) {

@@ -32,6 +32,7 @@ enum {
 class MainFrame : public wxFrame {
 public:
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style);
+    ~MainFrame() override;
 
     // Window layout
     void CreateControls(wxWindow* parent, bool fit, bool setSizer);

@@ -22,9 +22,11 @@ public:
 
 protected:
     // What the native dialog does when the user accepts a folder.
+    // (The chosen path is protected; a member pointer taken through a derived class reaches it.)
     struct Chooser : wxDirDialog {
         static void Pick(wxDirDialog* dialog, const wxString& path) {
-            static_cast<Chooser*>(dialog)->m_path = path;
+            wxString wxDirDialogBase::*const chosen = &Chooser::m_path;
+            dialog->*chosen = path;
         }
     };
     int OnInvoked(wxDirDialog* dialog) const override {

@@ -141,14 +141,14 @@ TEST_F(RemovalActionsTest, ShortcutProblemsGiveTheirOwnLines) {
          [this] { return LinkLines(" not existing !\r\n"); }},
     };
     for (const auto& c : cases) {
-        SetUp();
+        if (&c != &cases[0]) {
+            Restart();
+        }
         c.prepare();
         EXPECT_EQ(RunRemoval(),
                   "Directory ZELTRIX-100 not existing \r\n" + c.lines() + kCompleted)
             << c.what;
-        TearDown();
     }
-    SetUp();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ protected:
     void TearDown() override {
         if (!mounted.empty()) {
             umount(mounted.c_str());
+            mounted.clear();
         }
         WizardTest::TearDown();
     }
@@ -90,7 +91,9 @@ TEST_F(ShortcutsTest, FailedLinksAreReportedAndTheGaugeStillMoves) {
          "Startmenu shortcut created (0) !!\r\n"},
     };
     for (const auto& c : cases) {
-        SetUp();
+        if (&c != &cases[0]) {
+            Restart();
+        }
         if (c.prepare()) {
             frame->CreateDesktopLink();
             frame->CreateStartMenuLink();
@@ -99,9 +102,7 @@ TEST_F(ShortcutsTest, FailedLinksAreReportedAndTheGaugeStillMoves) {
             EXPECT_TRUE(probe->errorText()->IsEmpty()) << c.what << ": a link is no failed install";
             EXPECT_FALSE(Exists("/ZELTRIX(100).desktop")) << c.what;
         }
-        TearDown();
     }
-    SetUp();
 }
 
 }  // namespace

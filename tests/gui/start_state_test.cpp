@@ -56,7 +56,7 @@ TEST_F(StartStateTest, PictureColumnScrollsOverTheWholePicture) {
     NewFrame();
     wxScrolledWindow* pictureWindow = nullptr;
     for (wxWindow* child : frame->GetChildren()) {
-        pictureWindow = pictureWindow ? pictureWindow : wxDynamicCast(child, wxScrolledWindow);
+        pictureWindow = pictureWindow ? pictureWindow : dynamic_cast<wxScrolledWindow*>(child);
     }
     ASSERT_NE(pictureWindow, nullptr);
     EXPECT_EQ(pictureWindow->GetSize(), wxSize(160, 315));

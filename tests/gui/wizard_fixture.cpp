@@ -65,7 +65,7 @@ std::vector<wxPanel*> MainFrameProbe::PagesByStep() const {
 std::vector<wxPanel*> MainFrameProbe::ShownPages() const {
     std::vector<wxPanel*> shown;
     for (wxSizerItem* item : pageSizer()->GetChildren()) {
-        wxPanel* panel = wxDynamicCast(item->GetWindow(), wxPanel);
+        wxPanel* panel = dynamic_cast<wxPanel*>(item->GetWindow());
         if (panel && item->IsShown()) {
             shown.push_back(panel);
         }
@@ -134,7 +134,7 @@ void WizardTest::Settle() {
 void WizardTest::Click(wxWindow* window) {
     const wxSize size = window->GetSize();
     // Check boxes are clicked on their box, at the left; buttons in their middle.
-    ClickAt(window, wxDynamicCast(window, wxCheckBox) ? wxPoint(8, size.y / 2)
+    ClickAt(window, dynamic_cast<wxCheckBox*>(window) ? wxPoint(8, size.y / 2)
                                                       : wxPoint(size.x / 2, size.y / 2));
 }
 

@@ -101,6 +101,11 @@ protected:
     void TearDown() override;
 
     MainFrame* NewFrame();
+    // A fresh start within one test: new home, new window.
+    void Restart() {
+        TearDown();
+        SetUp();
+    }
     // Real clicks through the X server, then the events they cause are handled.
     void Click(wxWindow* window);
     void ClickAt(wxWindow* window, const wxPoint& offset);
