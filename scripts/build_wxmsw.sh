@@ -49,7 +49,9 @@ ensure_deb_src() {
 ensure_deb_src
 version=$(apt-cache showsrc wxwidgets3.2 | awk '/^Version:/ {print $2}' | sort -V | tail -n 1)
 [ -n "$version" ] || { echo "no source of wxwidgets3.2 found" >&2; exit 1; }
-prefix="$cache_root/${version//[:+~]/_}"
+# Keyed by the package version and by this recipe, so a changed recipe builds afresh.
+recipe=$(sha256sum "$0" "$top/cmake/mingw-w64.cmake" | sha256sum | cut -c1-12)
+prefix="$cache_root/${version//[:+~]/_}-$recipe"
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
@@ -60,7 +62,8 @@ trap 'rm -rf "$work"' EXIT
 (cd "$work" && apt-get source -qq --only-source "wxwidgets3.2=$version" >&2)
 source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 
-# Only what the wizard uses: base and core, XPM pictures; no bundled third-party libraries.
+# Only what the wizard uses: base and core (adv and qa come along, small), XPM pictures; no
+# bundled third-party libraries.
 cmake -S "$source_dir" -B "$work/build" -G "Unix Makefiles" \
   -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -73,10 +76,7 @@ cmake -S "$source_dir" -B "$work/build" -G "Unix Makefiles" \
   -DwxUSE_RIBBON=OFF -DwxUSE_AUI=OFF -DwxUSE_HTML=OFF -DwxUSE_SOCKETS=OFF -DwxUSE_PROTOCOL=OFF \
   -DwxUSE_URL=OFF -DwxUSE_FS_INET=OFF -DwxUSE_SECRETSTORE=OFF -DwxUSE_WEBREQUEST=OFF \
   -DwxUSE_ARTPROVIDER_TANGO=OFF -DwxUSE_SVG=OFF -DwxUSE_WXHTML_HELP=OFF >&2
-cmake --build "$work/build" -j"$(nproc)" --target wxbase wxcore >&2
-"${sudo[@]}" mkdir -p "$prefix"
-# Installing the whole tree would build every library; install the two we built.
-"${sudo[@]}" cmake --install "$work/build" --component wxbase >&2 2>/dev/null || true
-"${sudo[@]}" cmake --install "$work/build" >&2 || true
+cmake --build "$work/build" -j"$(nproc)" >&2
+"${sudo[@]}" cmake --install "$work/build" >&2
 "${sudo[@]}" touch "$prefix/.complete"
 echo "$prefix"

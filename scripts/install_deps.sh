@@ -9,7 +9,8 @@ packages=(
   libsqlite3-dev sqlite3
   libgtest-dev googletest
   xvfb xauth xdotool imagemagick fonts-dejavu-core
-  g++-mingw-w64-x86-64-posix wine wine64
+  g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev
+  hyperfine time xxd libx11-dev
 )
 
 missing=()

@@ -348,3 +348,7 @@ EOF
 
 python3 "$ROOT/scripts/rgb_to_xpm.py" $IW $IH "$WORK/icon.rgb" kIconXpm \
     "$OUT/zeltrix_icon.xpm" scripts/make_pictures.sh
+
+# The Windows program icon, from the same picture the window shows, padded to a square.
+"$CONVERT" "$OUT/zeltrix_icon.xpm" -background '#0B2442' -gravity center -extent 113x113 \
+    -define icon:auto-resize=64,48,32,16 "$ROOT/app/zeltrix_setup.ico"
