@@ -9,7 +9,8 @@ wxIMPLEMENT_APP(MainApp);
 bool MainApp::OnInit() {
     // Deliberately not wxApp::OnInit: the wizard reads no command line.
     const wxString title = wxGetTranslation("Joren Dravik");
-    MainFrame* frame = new MainFrame(title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+    MainFrame* frame =
+        new MainFrame(title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
     frame->SetSize(200, 100);
     frame->Show(true);
     SetTopWindow(frame);

@@ -5,7 +5,7 @@
 
 /// The application object: builds and shows the wizard's one window.
 class MainApp : public wxApp {
-public:
+  public:
     bool OnInit() override;
 };
 

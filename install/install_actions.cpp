@@ -39,8 +39,7 @@ wxString InstalledFilePath(const wxString& folderText, const char* fileName) {
 // link planted under that name is never followed.
 wxString FreeTemporaryName(const wxString& path) {
     for (unsigned attempt = 0;; ++attempt) {
-        const wxString name =
-            path + wxString::Format(".%lu-%u.tmp", wxGetProcessId(), attempt);
+        const wxString name = path + wxString::Format(".%lu-%u.tmp", wxGetProcessId(), attempt);
         if (!wxFileExists(name) && !wxDirExists(name)) {
             return name;
         }
@@ -121,25 +120,22 @@ void MainFrame::CreateInstallDir() {
 
 void MainFrame::WriteApplication() {
     const wxString path = InstalledFilePath(m_dirText->GetValue(), "ZELTRIX-100.exe");
-    const long written = WriteWholeFile(path, kAppImage, WXSIZEOF(kAppImage));
-    if (written < 0) {
-        AppendError("File ZELTRIX-100.exe not copied \r\n");
-        return;
-    }
-    m_log->AppendText(
-        wxString::Format("File copied : ZELTRIX-100.exe (%d)\r\n", static_cast<int>(written)));
-    m_gauge->SetValue(2);
+    ReportCopy("ZELTRIX-100.exe", WriteWholeFile(path, kAppImage, WXSIZEOF(kAppImage)));
 }
 
 void MainFrame::WriteDatabase() {
     const wxString path = InstalledFilePath(m_dirText->GetValue(), "sqlite.db");
     const Piece database[] = {{kProfileDbImage, kProfileDbImageSize}};
-    const long written = WriteWholeFile(path, database, WXSIZEOF(database));
+    ReportCopy("sqlite.db", WriteWholeFile(path, database, WXSIZEOF(database)));
+}
+
+// The copied line shows the count of the last write alone; the gauge moves only on success.
+void MainFrame::ReportCopy(const char* fileName, long written) {
     if (written < 0) {
-        AppendError("File sqlite.db not copied \r\n");
+        AppendError(wxString("File ") + fileName + " not copied \r\n");
         return;
     }
     m_log->AppendText(
-        wxString::Format("File copied : sqlite.db (%d)\r\n", static_cast<int>(written)));
+        wxString::Format("File copied : %s (%d)\r\n", fileName, static_cast<int>(written)));
     m_gauge->SetValue(2);
 }

@@ -21,7 +21,7 @@
 
 // Walks the frame through its steps the way the buttons do.
 class MainFrameProbe {
-public:
+  public:
     explicit MainFrameProbe(MainFrame* frame) : f(frame) {}
     void Go(int step) {
         f->m_step = step;
@@ -37,9 +37,7 @@ public:
         f->CheckInstallDir();
     }
     void SetFolder(const wxString& folder) { f->m_dirText->SetValue(folder); }
-    void CheckStartMenu() {
-        f->m_startMenuCheck->SetValue(true);
-    }
+    void CheckStartMenu() { f->m_startMenuCheck->SetValue(true); }
     MainFrame* f;
 };
 
@@ -68,7 +66,7 @@ void Capture(MainFrame* frame, const std::string& folder, const std::string& nam
 }
 
 class TourApp : public wxApp {
-public:
+  public:
     bool OnInit() override {
         const std::string out = argc > 1 ? std::string(argv[1].utf8_str()) : std::string(".");
         char pattern[] = "/tmp/zeltrix-tour-XXXXXX";
@@ -84,8 +82,8 @@ public:
         const struct {
             int step;
             const char* name;
-        } pages[] = {{1, "1-choice"},   {2, "2-welcome"},   {3, "3-remove-confirm"},
-                     {4, "4-licence"},  {5, "5-options"},   {6, "6-installing"},
+        } pages[] = {{1, "1-choice"},    {2, "2-welcome"},       {3, "3-remove-confirm"},
+                     {4, "4-licence"},   {5, "5-options"},       {6, "6-installing"},
                      {8, "8-installed"}, {9, "9-not-installed"}, {7, "7-removing"},
                      {10, "10-removed"}};
         for (const auto& language : languages) {

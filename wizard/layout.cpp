@@ -70,13 +70,13 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     };
 
     // Picture column
-    wxScrolledWindow* pictureWindow = new wxScrolledWindow(
-        parent, wxID_ANY, wxDefaultPosition, wxSize(160, 315), wxHSCROLL | wxVSCROLL);
+    wxScrolledWindow* pictureWindow = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition,
+                                                           wxSize(160, 315), wxHSCROLL | wxVSCROLL);
     pictureWindow->SetScrollbars(2, 2, 200, 148, 0, 0);
     wxStaticBitmap* picture = new wxStaticBitmap(pictureWindow, wxID_ANY, wxBitmap(kPictureXpm),
                                                  wxPoint(0, 0), wxSize(400, 297), 0);
-    m_productText = new wxStaticText(pictureWindow, wxID_ANY, Text(kProductText),
-                                     wxDefaultPosition, wxDefaultSize, 0);
+    m_productText = new wxStaticText(pictureWindow, wxID_ANY, Text(kProductText), wxDefaultPosition,
+                                     wxDefaultSize, 0);
     m_productText->SetBackgroundColour(wxColour(0, 0, 0));
     m_productText->SetForegroundColour(wxColour(255, 255, 255));
     // Positions nothing: it is set on no window, the picture and caption place themselves.
@@ -89,13 +89,13 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     // Choice page
     m_choicePanel = NewPanel(parent);
     const wxString actionItems[] = {Text(kActionInstall), Text(kActionUninstall)};
-    m_actionRadio = new wxRadioBox(m_choicePanel, ID_ACTION, Text(kActionLabel), wxDefaultPosition,
-                                   wxDefaultSize, 2, actionItems, 2, wxRA_SPECIFY_COLS,
-                                   wxDefaultValidator);
+    m_actionRadio =
+        new wxRadioBox(m_choicePanel, ID_ACTION, Text(kActionLabel), wxDefaultPosition,
+                       wxDefaultSize, 2, actionItems, 2, wxRA_SPECIFY_COLS, wxDefaultValidator);
     const wxString languageItems[] = {Text(kLanguageDutch), Text(kLanguageEnglish)};
-    m_languageRadio = new wxRadioBox(m_choicePanel, ID_LANGUAGE, Text(kLanguageLabel),
-                                     wxDefaultPosition, wxDefaultSize, 2, languageItems, 2,
-                                     wxRA_SPECIFY_COLS, wxDefaultValidator);
+    m_languageRadio =
+        new wxRadioBox(m_choicePanel, ID_LANGUAGE, Text(kLanguageLabel), wxDefaultPosition,
+                       wxDefaultSize, 2, languageItems, 2, wxRA_SPECIFY_COLS, wxDefaultValidator);
     m_languageRadio->SetSelection(1);
     m_choiceTitle = newText(m_choicePanel, kChoiceTitle, titleFont);
     m_choiceText1 = newText(m_choicePanel, kChoiceText1, bodyFont);
@@ -272,9 +272,9 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     // Page stack: the picture column, then the pages in this order (not the order of the steps)
     m_pageSizer = new wxBoxSizer(wxHORIZONTAL);
     m_pageSizer->Add(m_pictureBoxSizer, 0, wxALL | wxEXPAND, 0);
-    wxPanel* const pages[] = {m_welcomePanel,      m_licensePanel, m_optionsPanel,
-                              m_installPanel,      m_installDonePanel, m_installFailedPanel,
-                              m_choicePanel,       m_removePanel,      m_removeConfirmPanel,
+    wxPanel* const pages[] = {m_welcomePanel,   m_licensePanel,     m_optionsPanel,
+                              m_installPanel,   m_installDonePanel, m_installFailedPanel,
+                              m_choicePanel,    m_removePanel,      m_removeConfirmPanel,
                               m_removeDonePanel};
     for (wxPanel* page : pages) {
         m_pageSizer->Add(page, 0, wxLEFT | wxEXPAND, 5);

@@ -13,9 +13,9 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_BUTTON  (ID_BROWSE,   MainFrame::OnBrowse)
     EVT_RADIOBOX(ID_LANGUAGE, MainFrame::OnLanguageBox)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
+    MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, style, wxFrameNameStr) {
     m_language = 1;
     SetIcon(wxIcon(kIconXpm));

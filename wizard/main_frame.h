@@ -30,7 +30,7 @@ enum {
 
 /// The wizard's one window: every page, the step driver and all installation and removal actions.
 class MainFrame : public wxFrame {
-public:
+  public:
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style);
     ~MainFrame() override;
 
@@ -64,11 +64,12 @@ public:
     void RemoveDesktopLink();
     void RemoveStartMenuLink();
 
-private:
+  private:
     // The text of a table in the current language, converted the moment it goes on a control.
     wxString Text(const LanguageTable& table) const { return wxString(table[m_language]); }
 
     void AppendError(const wxString& line);
+    void ReportCopy(const char* fileName, long written);
     void CreateLink(int csidl, const char* createdLine, const char* notCreatedLine);
     void RemoveLink(int csidl, int gaugeValue);
     void FitToLayout();

@@ -58,10 +58,10 @@ void MainFrame::ShowStep(int step) {
     ShowIn(m_buttonSizer, m_cancelButton, look.cancel);
     m_buttonSizer->Layout();
 
-    wxPanel* const stepPages[] = {m_choicePanel,       m_welcomePanel,  m_removeConfirmPanel,
-                                  m_licensePanel,      m_optionsPanel,  m_installPanel,
-                                  m_removePanel,       m_installDonePanel, m_installFailedPanel,
-                                  m_removeDonePanel,   m_installFailedPanel};
+    wxPanel* const stepPages[] = {m_choicePanel,     m_welcomePanel,      m_removeConfirmPanel,
+                                  m_licensePanel,    m_optionsPanel,      m_installPanel,
+                                  m_removePanel,     m_installDonePanel,  m_installFailedPanel,
+                                  m_removeDonePanel, m_installFailedPanel};
     wxPanel* const shown = stepPages[step - 1];
     for (wxPanel* page : {m_welcomePanel, m_licensePanel, m_optionsPanel, m_installPanel,
                           m_installDonePanel, m_installFailedPanel, m_choicePanel, m_removePanel,
@@ -115,13 +115,23 @@ void MainFrame::OnNext(wxCommandEvent&) {
     switch (m_step) {
         case 1:
             switch (m_actionRadio->GetSelection()) {
-                case 0: next = 2; break;
-                case 1: next = 3; break;
-                default: next = 1; break;
+                case 0:
+                    next = 2;
+                    break;
+                case 1:
+                    next = 3;
+                    break;
+                default:
+                    next = 1;
+                    break;
             }
             break;
-        case 2: next = 4; break;
-        case 3: next = 7; break;
+        case 2:
+            next = 4;
+            break;
+        case 3:
+            next = 7;
+            break;
         case 4:
             if (!m_acceptCheck->IsChecked()) {
                 return;
@@ -136,7 +146,9 @@ void MainFrame::OnNext(wxCommandEvent&) {
             // Any failed action left its line in m_errorText: never report that as a success.
             next = m_errorText->IsEmpty() ? 8 : 11;
             break;
-        case 7: next = 10; break;
+        case 7:
+            next = 10;
+            break;
         case 8:
         case 9:
         case 10:
@@ -153,11 +165,20 @@ void MainFrame::OnNext(wxCommandEvent&) {
 void MainFrame::OnPrevious(wxCommandEvent&) {
     int previous = 0;
     switch (m_step) {
-        case 2: previous = 1; break;
-        case 3: previous = 1; break;
-        case 4: previous = 2; break;
-        case 5: previous = 4; break;
-        default: return;
+        case 2:
+            previous = 1;
+            break;
+        case 3:
+            previous = 1;
+            break;
+        case 4:
+            previous = 2;
+            break;
+        case 5:
+            previous = 4;
+            break;
+        default:
+            return;
     }
     m_step = previous;
     ShowStep(previous);

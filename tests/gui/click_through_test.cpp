@@ -10,7 +10,7 @@
 namespace {
 
 class ClickThroughTest : public WizardTest {
-protected:
+  protected:
     void SetUp() override {
         if (!PrivateOptAvailable()) {
             GTEST_SKIP() << "installs into /opt: needs a private /opt (root)";
@@ -82,9 +82,13 @@ TEST_F(ClickThroughTest, InstallThenRemove) {
               "File ZELTRIX-100.txt not existing \r\n"
               "File sqlite.db removed \r\n"
               "Directory ZELTRIX-100 removed \r\n"
-              "File " + desktopLink + " removed !\r\n"
-              "File " + startMenuLink + " removed !\r\n"
-              "\r\n Removal completed !\r\n");
+              "File " +
+                  desktopLink +
+                  " removed !\r\n"
+                  "File " +
+                  startMenuLink +
+                  " removed !\r\n"
+                  "\r\n Removal completed !\r\n");
     EXPECT_EQ(probe->removeGauge()->GetValue(), 4);
     EXPECT_FALSE(Exists("/opt/ZELTRIX-100"));
     EXPECT_FALSE(Exists(desktopLink));

@@ -17,10 +17,10 @@
 // The folder chooser answered by the test as a user would: a folder picked, then a button.
 template <>
 class wxExpectModal<wxDirDialog> : public wxExpectModalBase<wxDirDialog> {
-public:
+  public:
     explicit wxExpectModal(const wxString& path, int id = wxID_OK) : m_path(path), m_id(id) {}
 
-protected:
+  protected:
     // What the native dialog does when the user accepts a folder.
     // (The chosen path is protected; a member pointer taken through a derived class reaches it.)
     struct Chooser : wxDirDialog {
@@ -38,7 +38,7 @@ protected:
         return m_id;
     }
 
-public:
+  public:
     wxString m_path;
     int m_id;
     mutable wxString m_seenMessage;
@@ -78,7 +78,7 @@ bool MakeReadOnlyFolder(const std::string& path) {
 }
 
 class InstallActionsTest : public WizardTest {
-protected:
+  protected:
     void SetUp() override {
         WizardTest::SetUp();
         parent = std::make_unique<TempDir>();
@@ -155,14 +155,15 @@ TEST_F(InstallActionsTest, FolderCheckNamesEveryMissingFolder) {
     } cases[] = {
         {parent->path(), true, true, ""},
         {parent->path() + "/", true, true, ""},
-        {*parent / "missing", true, false, "Directory not exists : " + *parent / "missing" + "\r\n"},
+        {*parent / "missing", true, false,
+         "Directory not exists : " + *parent / "missing" + "\r\n"},
         {*parent / "plain-file", true, false,
          "Directory not exists : " + *parent / "plain-file" + "\r\n"},
         {"", true, false, "Directory not exists : \r\n"},
         {parent->path(), false, false, "Directory not exists : " + desktop + "\r\n"},
         {*parent / "missing", false, false,
-         "Directory not exists : " + *parent / "missing" + "\r\nDirectory not exists : " +
-             desktop + "\r\n"},
+         "Directory not exists : " + *parent / "missing" + "\r\nDirectory not exists : " + desktop +
+             "\r\n"},
     };
     for (const auto& c : cases) {
         if (c.desktopPresent) {
@@ -209,9 +210,7 @@ TEST_F(InstallActionsTest, ReinstallReplacesLongerOldFilesWhole) {
 }
 
 TEST_F(InstallActionsTest, TrailingSeparatorsOfTheFolderText) {
-    const struct {
-        std::string suffix;
-    } cases[] = {{"/"}, {"//"}};
+    const struct { std::string suffix; } cases[] = {{"/"}, {"//"}};
     for (const auto& c : cases) {
         probe->dirText()->SetValue(wxString::FromUTF8(parent->path() + c.suffix));
         EXPECT_EQ(RunInstallActions(), (std::vector<int>{1, 2, 2})) << c.suffix;
@@ -236,20 +235,24 @@ TEST_F(InstallActionsTest, FailuresAreReportedAndLeaveNothingHalfWritten) {
         std::vector<int> gauge;
         bool libraryReports;
     } cases[] = {
-        {"read-only parent", readOnly, [] {},
+        {"read-only parent",
+         readOnly,
+         [] {},
          "Directory ZELTRIX-100 not created \r\n"
          "File ZELTRIX-100.exe not copied \r\n"
          "File sqlite.db not copied \r\n",
          {1, 1, 1},
          true},
-        {"a file where the folder should be", parent->path(),
+        {"a file where the folder should be",
+         parent->path(),
          [this] { WriteFile(*parent / "ZELTRIX-100", "plain file"); },
          "Directory ZELTRIX-100 not created \r\n"
          "File ZELTRIX-100.exe not copied \r\n"
          "File sqlite.db not copied \r\n",
          {1, 1, 1},
          true},
-        {"a folder where the application should be", parent->path(),
+        {"a folder where the application should be",
+         parent->path(),
          [this] { std::filesystem::create_directories(Installed("ZELTRIX-100.exe")); },
          "Directory ZELTRIX-100 already exists \r\n"
          "File ZELTRIX-100.exe not copied \r\n"

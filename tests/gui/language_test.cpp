@@ -27,7 +27,7 @@ wxString ProgressBoxLabel(wxStaticBoxSizer* pageSizer) {
 }
 
 class LanguageTest : public WizardTest {
-protected:
+  protected:
     struct Shown {
         const char* what;
         std::function<wxString()> text;

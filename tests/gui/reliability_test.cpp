@@ -24,7 +24,7 @@ std::string DbImage() {
 }
 
 class ReliabilityTest : public WizardTest {
-protected:
+  protected:
     void SetUp() override {
         WizardTest::SetUp();
         parent = std::make_unique<TempDir>();
@@ -199,15 +199,15 @@ TEST_F(ReliabilityTest, NonAsciiHomeFindsItsShortcutFolders) {
 
 // Whatever the folder is called, the shortcut runs the installed program and nothing else.
 TEST_F(ReliabilityTest, HostileFolderNamesCannotChangeTheShortcutsCommand) {
-    for (const std::string name : {"a \"quoted\" name", "$(touch pwned)", "`touch pwned`",
-                                   "100% %f %u", "back\\slash", "new\nline", "semi;colon & more",
-                                   "$HOME and ${PATH}"}) {
+    for (const std::string name :
+         {"a \"quoted\" name", "$(touch pwned)", "`touch pwned`", "100% %f %u", "back\\slash",
+          "new\nline", "semi;colon & more", "$HOME and ${PATH}"}) {
         const std::string folder = *parent / name;
         std::filesystem::create_directories(folder);
         ASSERT_EQ(InstallFrom(folder, true), 8) << name;
         std::map<std::string, std::string> values;
-        ASSERT_TRUE(platform_test::ReadDesktopEntry(
-            ReadFile(desktop + "/ZELTRIX(100).desktop"), values))
+        ASSERT_TRUE(
+            platform_test::ReadDesktopEntry(ReadFile(desktop + "/ZELTRIX(100).desktop"), values))
             << name;
         std::vector<std::string> argv;
         ASSERT_TRUE(platform_test::CommandOfEntry(values, argv)) << name;
@@ -265,10 +265,11 @@ TEST_F(ReliabilityTest, ReadOnlyInstallationIsLeftWholeAndSaysSo) {
     NewFrame();
     probe->SetStep(3);
     Press(probe->nextButton());
-    EXPECT_TRUE(Utf8(probe->removeLog()->GetValue())
-                    .rfind("File ZELTRIX-100.exe not removed \r\nFile ZELTRIX-100.txt not existing \r\n"
-                           "File sqlite.db not removed \r\nDirectory ZELTRIX-100 not removed \r\n",
-                           0) == 0)
+    EXPECT_TRUE(
+        Utf8(probe->removeLog()->GetValue())
+            .rfind("File ZELTRIX-100.exe not removed \r\nFile ZELTRIX-100.txt not existing \r\n"
+                   "File sqlite.db not removed \r\nDirectory ZELTRIX-100 not removed \r\n",
+                   0) == 0)
         << Utf8(probe->removeLog()->GetValue());
     EXPECT_EQ(ReadFile(folder + "/ZELTRIX-100.exe"), "exe");
     EXPECT_EQ(ReadFile(folder + "/sqlite.db"), "db");

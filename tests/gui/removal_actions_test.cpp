@@ -12,7 +12,7 @@ namespace {
 const std::string kFolder = "/opt/ZELTRIX-100";
 
 class RemovalActionsTest : public WizardTest {
-protected:
+  protected:
     void SetUp() override {
         if (!PrivateOptAvailable()) {
             GTEST_SKIP() << "needs a private /opt (root and mount namespaces)";
@@ -74,12 +74,16 @@ TEST_F(RemovalActionsTest, RemovesOnlyWhatTheWizardNames) {
         std::vector<std::string> left;  // what stays in the folder
     } cases[] = {
         {"the application's own text file too",
-         [this] { InstallFiles({"ZELTRIX-100.exe", "ZELTRIX-100.txt", "sqlite.db"}); },
+         [this] {
+             InstallFiles({"ZELTRIX-100.exe", "ZELTRIX-100.txt", "sqlite.db"});
+         },
          "File ZELTRIX-100.exe removed \r\nFile ZELTRIX-100.txt removed \r\n"
          "File sqlite.db removed \r\nDirectory ZELTRIX-100 removed \r\n",
          {}},
         {"extra files survive",
-         [this] { InstallFiles({"ZELTRIX-100.exe", "sqlite.db", "my-notes.txt"}); },
+         [this] {
+             InstallFiles({"ZELTRIX-100.exe", "sqlite.db", "my-notes.txt"});
+         },
          "File ZELTRIX-100.exe removed \r\nFile ZELTRIX-100.txt not existing \r\n"
          "File sqlite.db removed \r\nDirectory ZELTRIX-100 not removed \r\n",
          {"my-notes.txt"}},
@@ -145,8 +149,7 @@ TEST_F(RemovalActionsTest, ShortcutProblemsGiveTheirOwnLines) {
             Restart();
         }
         c.prepare();
-        EXPECT_EQ(RunRemoval(),
-                  "Directory ZELTRIX-100 not existing \r\n" + c.lines() + kCompleted)
+        EXPECT_EQ(RunRemoval(), "Directory ZELTRIX-100 not existing \r\n" + c.lines() + kCompleted)
             << c.what;
     }
 }

@@ -12,7 +12,7 @@
 namespace {
 
 class ShortcutsTest : public WizardTest {
-protected:
+  protected:
     void SetUp() override {
         WizardTest::SetUp();
         parent = std::make_unique<TempDir>();
@@ -69,13 +69,14 @@ TEST_F(ShortcutsTest, FailedLinksAreReportedAndTheGaugeStillMoves) {
         std::function<bool()> prepare;  // false: this case cannot be made here
         const char* lines;
     } cases[] = {
-        {"no home folder to find the shortcuts in",
-         [] { return unsetenv("HOME") == 0; },
+        {"no home folder to find the shortcuts in", [] { return unsetenv("HOME") == 0; },
          "Desktop shortcut not created (-2147024893) !!\r\n"
          "Startmenu shortcut not created (-2147024893) !!\r\n"},
         {"shortcut folders missing",
-         [this] { return std::filesystem::remove_all(desktop) > 0 &&
-                         std::filesystem::remove_all(startMenu) > 0; },
+         [this] {
+             return std::filesystem::remove_all(desktop) > 0 &&
+                    std::filesystem::remove_all(startMenu) > 0;
+         },
          "Desktop shortcut not created (-2147024893) !!\r\n"
          "Startmenu shortcut not created (-2147024893) !!\r\n"},
         {"desktop refuses the write",

@@ -9,7 +9,7 @@
 namespace {
 
 class StepDriverTest : public WizardTest {
-protected:
+  protected:
     void SetUp() override {
         WizardTest::SetUp();
         parent = std::make_unique<TempDir>();
@@ -41,9 +41,9 @@ TEST_F(StepDriverTest, EachStepShowsItsPageAndButtons) {
         bool previous;
         bool cancel;
     } cases[] = {
-        {1, "Next", false, true},   {2, "Next", true, true},    {3, "Next", true, true},
-        {4, "Next", true, true},    {5, "Install", false, true}, {6, "Next", false, false},
-        {7, "Next", false, false},  {8, "Finish", false, true}, {9, "Finish", false, false},
+        {1, "Next", false, true},    {2, "Next", true, true},      {3, "Next", true, true},
+        {4, "Next", true, true},     {5, "Install", false, true},  {6, "Next", false, false},
+        {7, "Next", false, false},   {8, "Finish", false, true},   {9, "Finish", false, false},
         {10, "Finish", false, true}, {11, "Finish", false, false},
     };
     for (const auto& c : cases) {
@@ -86,20 +86,20 @@ TEST_F(StepDriverTest, StepsOutsideOneToElevenChangeNothing) {
 TEST_F(StepDriverTest, NextMovesForwardFromEveryStep) {
     const struct {
         int from;
-        int action;      // selection of the install/uninstall box
-        bool accepted;   // licence box
-        bool parentOk;   // the folder check finds the parent folder
-        bool failed;     // an action left a line on the failed page
-        int to;          // 0: the frame is closed
+        int action;     // selection of the install/uninstall box
+        bool accepted;  // licence box
+        bool parentOk;  // the folder check finds the parent folder
+        bool failed;    // an action left a line on the failed page
+        int to;         // 0: the frame is closed
     } cases[] = {
-        {1, 0, false, true, false, 2},  {1, 1, false, true, false, 3},
-        {2, 0, false, true, false, 4},  {3, 0, false, true, false, 7},
-        {4, 0, false, true, false, 4},  {4, 0, true, true, false, 5},
-        {5, 0, false, true, false, 6},  {5, 0, false, false, false, 9},
-        {6, 0, false, true, false, 8},  {6, 0, false, true, true, 11},
-        {7, 0, false, true, false, 10}, {8, 0, false, true, false, 0},
-        {9, 0, false, true, false, 0},  {10, 0, false, true, false, 0},
-        {11, 0, false, true, false, 0}, {0, 0, false, true, false, -1},
+        {1, 0, false, true, false, 2},   {1, 1, false, true, false, 3},
+        {2, 0, false, true, false, 4},   {3, 0, false, true, false, 7},
+        {4, 0, false, true, false, 4},   {4, 0, true, true, false, 5},
+        {5, 0, false, true, false, 6},   {5, 0, false, false, false, 9},
+        {6, 0, false, true, false, 8},   {6, 0, false, true, true, 11},
+        {7, 0, false, true, false, 10},  {8, 0, false, true, false, 0},
+        {9, 0, false, true, false, 0},   {10, 0, false, true, false, 0},
+        {11, 0, false, true, false, 0},  {0, 0, false, true, false, -1},
         {12, 0, false, true, false, -1},
     };
     for (const auto& c : cases) {
@@ -138,8 +138,8 @@ TEST_F(StepDriverTest, PreviousMovesBackOnlyFromTwoToFive) {
     const struct {
         int from;
         int to;
-    } cases[] = {{1, 1}, {2, 1}, {3, 1}, {4, 2}, {5, 4}, {6, 6}, {8, 8}, {10, 10}, {11, 11},
-                 {0, 0}, {12, 12}};
+    } cases[] = {{1, 1}, {2, 1},   {3, 1},   {4, 2}, {5, 4},  {6, 6},
+                 {8, 8}, {10, 10}, {11, 11}, {0, 0}, {12, 12}};
     for (const auto& c : cases) {
         NewFrameInstallingToTemp();
         probe->SetStep(c.from);
@@ -180,8 +180,8 @@ TEST_F(StepDriverTest, GaugeRangeCountsTheChosenShortcuts) {
         bool startMenu;
         int range;
         int lines;  // action lines before the closing line
-    } cases[] = {{false, false, 2, 3}, {true, false, 3, 4}, {false, true, 3, 4},
-                 {true, true, 4, 5}};
+    } cases[] = {
+        {false, false, 2, 3}, {true, false, 3, 4}, {false, true, 3, 4}, {true, true, 4, 5}};
     for (const auto& c : cases) {
         NewFrameInstallingToTemp();
         probe->desktopCheck()->SetValue(c.desktop);

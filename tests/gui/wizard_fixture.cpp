@@ -20,7 +20,7 @@ bool g_privateOpt = false;
 
 // Counts the events a real click on one window produces.
 class ClickWatcher : public wxEventFilter {
-public:
+  public:
     explicit ClickWatcher(wxWindow* target) : m_target(target) { wxEvtHandler::AddFilter(this); }
     ~ClickWatcher() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
@@ -34,7 +34,7 @@ public:
     }
     bool seen = false;
 
-private:
+  private:
     wxWindow* m_target;
 };
 
@@ -57,8 +57,8 @@ bool PrivateOptAvailable() {
 }
 
 std::vector<wxPanel*> MainFrameProbe::PagesByStep() const {
-    return {choicePanel(),     welcomePanel(),       removeConfirmPanel(), licensePanel(),
-            optionsPanel(),    installPanel(),       removePanel(),        installDonePanel(),
+    return {choicePanel(),        welcomePanel(),    removeConfirmPanel(), licensePanel(),
+            optionsPanel(),       installPanel(),    removePanel(),        installDonePanel(),
             installFailedPanel(), removeDonePanel(), installFailedPanel()};
 }
 
@@ -116,8 +116,8 @@ void WizardTest::TearDown() {
 
 MainFrame* WizardTest::NewFrame() {
     // The same calls the application makes at start-up.
-    MainFrame* created = new MainFrame("Joren Dravik", wxDefaultPosition, wxDefaultSize,
-                                       wxDEFAULT_FRAME_STYLE);
+    MainFrame* created =
+        new MainFrame("Joren Dravik", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
     created->SetSize(200, 100);
     created->Show(true);
     wxTheApp->SetTopWindow(created);
