@@ -38,6 +38,21 @@ class ClickWatcher : public wxEventFilter {
     wxWindow* m_target;
 };
 
+// Until the window's place on the screen is the same on two looks in a row.
+void WaitUntilPlaced(wxWindow* window) {
+    wxRect last;
+    wxStopWatch watch;
+    while (watch.Time() < 2000) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+        const wxRect now = window->GetScreenRect();
+        if (now == last) {
+            return;
+        }
+        last = now;
+    }
+}
+
 void YieldFor(long milliseconds) {
     wxStopWatch watch;
     while (watch.Time() < milliseconds) {
@@ -142,14 +157,19 @@ void WizardTest::ClickAt(wxWindow* window, const wxPoint& offset) {
     ASSERT_TRUE(window->IsShownOnScreen()) << "cannot click a hidden control";
     ClickWatcher watcher(window);
     wxUIActionSimulator simulator;
-    // Let the control see the pointer arrive before the button goes down, as with a real hand.
-    simulator.MouseMove(window->GetScreenPosition() + offset);
-    Settle();
-    simulator.MouseClick();
-    wxStopWatch watch;
-    while (!watcher.seen && watch.Time() < 5000) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
+    // A busy machine may still be placing the window after a step change: aim only once it
+    // stands still, and aim again if a click went nowhere.
+    for (int attempt = 0; attempt < 2 && !watcher.seen; ++attempt) {
+        WaitUntilPlaced(window);
+        // Let the control see the pointer arrive before the button goes down, as a hand does.
+        simulator.MouseMove(window->GetScreenPosition() + offset);
+        Settle();
+        simulator.MouseClick();
+        wxStopWatch watch;
+        while (!watcher.seen && watch.Time() < 3000) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
     }
     ASSERT_TRUE(watcher.seen) << "the click never reached the control";
     Settle();
