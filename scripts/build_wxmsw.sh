@@ -50,7 +50,7 @@ ensure_deb_src
 version=$(apt-cache showsrc wxwidgets3.2 | awk '/^Version:/ {print $2}' | sort -V | tail -n 1)
 [ -n "$version" ] || { echo "no source of wxwidgets3.2 found" >&2; exit 1; }
 # Keyed by the package version and by this recipe, so a changed recipe builds afresh.
-recipe=$(sha256sum "$0" "$top/cmake/mingw-w64.cmake" | sha256sum | cut -c1-12)
+recipe=$(cat "$0" "$top/cmake/mingw-w64.cmake" | sha256sum | cut -c1-12)
 prefix="$cache_root/${version//[:+~]/_}-$recipe"
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
