@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the wizard on a virtual display, and the Windows platform layer
-# under Wine.
+# Builds and runs every test: the wizard on a virtual display (plainly and under the
+# sanitizers), then the Windows platform layer and the Windows wizard under Wine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install_deps.sh"
@@ -18,3 +18,7 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "${run[@]}" ctest --test-dir "$top/build-sanitize" --output-on-failure -j2
 
 "$top/scripts/windows_tests.sh" "$top/build/windows"
+
+# The real Windows wizard: static wxMSW (built once and cached), the wizard and its tests under
+# Wine.
+"$top/scripts/windows_wizard_tests.sh" "$top/build-windows-tests"

@@ -1,0 +1,72 @@
+# shellcheck shell=bash
+# Sourced by the scripts that run a Windows test program under Wine. Gives:
+#   wine_prefix_create       a fresh, throw-away 64-bit prefix, removed again when the script exits
+#   wine_prefix_run PROGRAM [ARGUMENTS...]
+#                            boots the prefix and runs PROGRAM in it, both on one display (a
+#                            virtual one when there is none); returns PROGRAM's exit code
+# Needs: wine wine64 xvfb xauth.
+
+wine_prefix_create() {
+    # Debian puts the 64-bit loader outside PATH; the wine wrapper falls back to it too.
+    if [ -x /usr/lib/wine/wine64 ]; then
+        wine=/usr/lib/wine/wine64
+    else
+        wine="$(command -v wine64 || command -v wine)"
+    fi
+    wine_scratch="$(mktemp -d)"
+    export wine wine_scratch
+    export WINEPREFIX="$wine_scratch/prefix" WINEARCH=win64 WINEDEBUG=-all
+    # A home of its own, so Wine links no desktop or menu folder of this machine's user into the
+    # prefix; no Mono or Gecko download prompts, no menu entries mirrored out of the prefix.
+    export HOME="$wine_scratch/home"
+    export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
+    export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe="
+    mkdir -p "$HOME"
+    trap wine_prefix_cleanup EXIT
+}
+
+# shellcheck disable=SC2317  # called by the trap
+wine_prefix_cleanup() {
+    wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$wine_scratch"
+}
+
+# wineboot and the program in the same session, so both see the same display and wineserver.
+wine_prefix_boot_and_run() {
+    if ! wineboot -i >"$wine_scratch/wineboot.log" 2>&1 </dev/null; then
+        echo "wineboot failed:" >&2
+        cat "$wine_scratch/wineboot.log" >&2
+    fi
+    wineserver -w
+    # Wine links the user's desktop, documents and the like to the Unix home. Real folders of the
+    # prefix instead, as on Windows: a test that moves one moves nothing outside the prefix.
+    local link
+    find "$WINEPREFIX/drive_c/users" -mindepth 2 -maxdepth 2 -type l -print0 |
+        while IFS= read -r -d '' link; do
+            rm "$link" && mkdir "$link"
+        done
+    # No window manager runs on the virtual display: Wine then waits two seconds for one on every
+    # window it hides. Unmanaged windows need no such answer.
+    if ! "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+        >/dev/null 2>&1 </dev/null; then
+        echo "could not turn off Wine's window management" >&2
+    fi
+    wineserver -w
+    local status=0
+    "$wine" "$@" </dev/null || status=$?
+    wineserver -w
+    return "$status"
+}
+
+wine_prefix_run() {
+    local status=0
+    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+        # xvfb-run is a POSIX shell script, which drops exported bash functions: pass the text.
+        xvfb-run -a -s "-screen 0 1280x1024x24" \
+            bash -c "$(declare -f wine_prefix_boot_and_run)"'; wine_prefix_boot_and_run "$@"' \
+            wine_prefix_run "$@" </dev/null || status=$?
+    else
+        wine_prefix_boot_and_run "$@" || status=$?
+    fi
+    return "$status"
+}

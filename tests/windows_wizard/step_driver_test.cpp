@@ -1,0 +1,102 @@
+// The window as it opens on Windows, the step table, and where Next leads.
+
+#include <memory>
+
+#include "install/platform.h"
+#include "wizard_test.h"
+#include "windows_files.h"
+
+namespace {
+
+class StepDriverTest : public WizardTest {
+  protected:
+    // Installs go into a temporary parent folder, never into a real one.
+    MainFrame* NewFrameInstallingToScratch() {
+        NewFrame();
+        probe->dirText()->SetValue(parent.path());
+        return frame;
+    }
+    ScratchFolder parent;
+};
+
+TEST_F(StepDriverTest, OpensOnTheChoicePageWithTheWindowsDefaults) {
+    NewFrame();
+    EXPECT_EQ(frame->GetTitle(), "Install, uninstall ZELTRIX (1.0.0)");
+    EXPECT_EQ(probe->dirText()->GetValue(), "c:\\Program Files");
+    EXPECT_EQ(probe->step(), 1);
+    EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->choicePanel()});
+    EXPECT_FALSE(probe->previousButton()->IsShown());
+    EXPECT_TRUE(probe->cancelButton()->IsShown());
+    EXPECT_EQ(probe->nextButton()->GetLabel(), "Next");
+    EXPECT_EQ(probe->actionRadio()->GetSelection(), 0);
+    EXPECT_TRUE(probe->desktopCheck()->GetValue());
+    EXPECT_FALSE(probe->startMenuCheck()->GetValue());
+}
+
+// ShowStep on a window just opened at step 1 (Previous hidden, Cancel shown, Next "Next").
+TEST_F(StepDriverTest, EachStepShowsItsPageAndButtons) {
+    const struct {
+        int step;
+        const char* next;
+        bool previous;
+        bool cancel;
+    } cases[] = {
+        {1, "Next", false, true},    {2, "Next", true, true},      {3, "Next", true, true},
+        {4, "Next", true, true},     {5, "Install", false, true},  {6, "Next", false, false},
+        {7, "Next", false, false},   {8, "Finish", false, true},   {9, "Finish", false, false},
+        {10, "Finish", false, true}, {11, "Finish", false, false},
+    };
+    for (const auto& c : cases) {
+        NewFrameInstallingToScratch();
+        frame->ShowStep(c.step);
+        EXPECT_EQ(probe->nextButton()->GetLabel(), c.next) << "step " << c.step;
+        EXPECT_EQ(probe->previousButton()->IsShown(), c.previous) << "step " << c.step;
+        EXPECT_EQ(probe->cancelButton()->IsShown(), c.cancel) << "step " << c.step;
+        EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->PagesByStep()[c.step - 1]})
+            << "step " << c.step;
+        EXPECT_EQ(frame->GetClientSize(), probe->topSizer()->GetMinSize()) << "step " << c.step;
+        EXPECT_EQ(probe->step(), 1) << "ShowStep never moves the step itself";
+        CloseFrame();
+        RemoveTree(parent / L"ZELTRIX-100");
+    }
+}
+
+TEST_F(StepDriverTest, NextFollowsTheChoiceTheLicenceAndTheFolderCheck) {
+    const struct {
+        int from;
+        int action;     // selection of the install/uninstall box
+        bool accepted;  // licence box
+        bool parentOk;  // the folder check finds the parent folder
+        int to;         // 0: the frame is closed
+    } cases[] = {
+        {1, 0, false, true, 2},  {1, 1, false, true, 3},  {2, 0, false, true, 4},
+        {3, 0, false, true, 7},  {4, 0, false, true, 4},  {4, 0, true, true, 5},
+        {5, 0, false, true, 6},  {5, 0, false, false, 9}, {6, 0, false, true, 8},
+        {7, 0, false, true, 10}, {8, 0, false, true, 0},  {9, 0, false, true, 0},
+        {10, 0, false, true, 0}, {11, 0, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        NewFrameInstallingToScratch();
+        probe->actionRadio()->SetSelection(c.action);
+        probe->acceptCheck()->SetValue(c.accepted);
+        if (!c.parentOk) {
+            probe->dirText()->SetValue(parent / L"missing");
+        }
+        probe->SetStep(c.from);
+        PressNext();
+        if (c.to == 0) {
+            EXPECT_FALSE(frame) << "from " << c.from;
+            continue;
+        }
+        ASSERT_TRUE(frame) << "from " << c.from;
+        EXPECT_EQ(probe->step(), c.to) << "from " << c.from;
+        if (c.to != c.from) {
+            EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->PagesByStep()[c.to - 1]})
+                << "from " << c.from;
+        }
+        CloseFrame();
+        RemoveTree(parent / L"ZELTRIX-100");
+    }
+}
+
+}  // namespace
