@@ -10,7 +10,7 @@ packages=(
   libgtest-dev googletest
   xvfb xauth xdotool imagemagick fonts-dejavu-core
   g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev
-  hyperfine time xxd libx11-dev
+  hyperfine time xxd libx11-dev jq
 )
 
 missing=()

@@ -1,0 +1,177 @@
+// Times the wizard's three installation actions (CreateInstallDir, WriteApplication,
+// WriteDatabase) against `cp` of the same two files followed by `sync` of the copies, both into
+// the folder named on the command line. The two alternate, so a change of machine load hits both
+// alike. Also records how much private memory the actions add, the first (cold) call included.
+//
+// Usage: install_bench FOLDER RUNS      (needs a display: the actions live in the wizard's frame)
+// Prints "key value" lines for bench/run.sh; times in milliseconds, memory in bytes.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/textctrl.h>
+
+#include "median.h"
+#include "memory_snapshot.h"
+#include "payload/payload.h"
+#include "run_program.h"
+#include "wizard/main_frame.h"
+
+// Points the frame at the folder and reads its result, the way the installing page does.
+class MainFrameProbe {
+  public:
+    explicit MainFrameProbe(MainFrame* frame) : f(frame) {}
+    void SetFolder(const std::string& folder) {
+        f->m_dirText->SetValue(wxString::FromUTF8(folder));
+    }
+    // Every run starts with empty logs, so earlier runs' lines cost later runs nothing.
+    void ClearLogs() {
+        f->m_log->Clear();
+        f->m_errorText->Clear();
+    }
+    bool Failed() const { return !f->m_errorText->IsEmpty(); }
+    MainFrame* f;
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+bool HasSize(const fs::path& file, std::uintmax_t size) {
+    std::error_code error;
+    return fs::file_size(file, error) == size && !error;
+}
+
+// Removes what the previous run installed and flushes that, outside the timed span.
+void Clear(const fs::path& target) {
+    fs::remove_all(target);
+    sync();
+}
+
+struct Growth {
+    long long heap = 0;
+    long long anon = 0;
+    long long dirty = 0;
+};
+
+class InstallBench {
+  public:
+    InstallBench(MainFrame* frame, const fs::path& folder)
+        : m_frame(frame), m_probe(frame), m_target(folder / "ZELTRIX-100") {
+        m_probe.SetFolder(folder.string());
+    }
+
+    // The three actions as the installing page runs them; -1 when they did not install both files.
+    double TimeWizard() {
+        Clear(m_target);
+        m_probe.ClearLogs();
+        const MemorySnapshot before = TakeMemorySnapshot();
+        const Clock::time_point start = Clock::now();
+        m_frame->CreateInstallDir();
+        m_frame->WriteApplication();
+        m_frame->WriteDatabase();
+        const double elapsed = MillisecondsSince(start);
+        const MemorySnapshot after = TakeMemorySnapshot();
+        growth.heap = std::max(growth.heap, after.heapInUse - before.heapInUse);
+        growth.anon = std::max(growth.anon, after.rssAnon - before.rssAnon);
+        growth.dirty = std::max(growth.dirty, after.privateDirty - before.privateDirty);
+        const bool installed = !m_probe.Failed() &&
+                               HasSize(m_target / "ZELTRIX-100.exe", kAppImageSize) &&
+                               HasSize(m_target / "sqlite.db", kProfileDbImageSize);
+        return installed ? elapsed : -1.0;
+    }
+
+    // cp of the same two files into the (existing) folder, then sync of both copies.
+    double TimeCopy() {
+        Clear(m_target);
+        fs::create_directory(m_target);
+        const std::string image = m_target / fs::path(BENCH_APP_IMAGE_FILE).filename();
+        const std::string database = m_target / fs::path(BENCH_PROFILE_DB_FILE).filename();
+        const Clock::time_point start = Clock::now();
+        const bool copied =
+            RunProgram({"cp", BENCH_APP_IMAGE_FILE, BENCH_PROFILE_DB_FILE, m_target.string()}) &&
+            RunProgram({"sync", image, database});
+        const double elapsed = MillisecondsSince(start);
+        const bool installed =
+            copied && HasSize(image, kAppImageSize) && HasSize(database, kProfileDbImageSize);
+        return installed ? elapsed : -1.0;
+    }
+
+    void RemoveAll() { fs::remove_all(m_target); }
+
+    Growth growth;
+
+  private:
+    MainFrame* m_frame;
+    MainFrameProbe m_probe;
+    fs::path m_target;
+};
+
+int Run(const fs::path& folder, int runs) {
+    MainFrame* frame =
+        new MainFrame("Joren Dravik", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+    InstallBench bench(frame, folder);
+    TakeMemorySnapshot();  // its own first-use costs stay out of the figures
+    std::vector<double> wizard;
+    std::vector<double> copy;
+    // Run 0 warms both up (page cache, the frame's first log line) and is not counted, except
+    // for the memory growth, where the cold call is the one that matters most.
+    for (int run = 0; run <= runs; ++run) {
+        const bool wizardFirst = run % 2 == 0;
+        const double first = wizardFirst ? bench.TimeWizard() : bench.TimeCopy();
+        const double second = wizardFirst ? bench.TimeCopy() : bench.TimeWizard();
+        if (first < 0 || second < 0) {
+            std::fprintf(stderr, "install_bench: an installation into %s failed\n", folder.c_str());
+            bench.RemoveAll();
+            frame->Destroy();
+            return 1;
+        }
+        if (run > 0) {
+            wizard.push_back(wizardFirst ? first : second);
+            copy.push_back(wizardFirst ? second : first);
+        }
+    }
+    bench.RemoveAll();
+    std::printf("runs %d\n", runs);
+    std::printf("wizard_ms %.3f\n", Median(wizard));
+    std::printf("cp_sync_ms %.3f\n", Median(copy));
+    std::printf("heap_growth_bytes %lld\n", bench.growth.heap);
+    std::printf("rss_anon_growth_bytes %lld\n", bench.growth.anon);
+    std::printf("private_dirty_growth_bytes %lld\n", bench.growth.dirty);
+    frame->Destroy();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || std::atoi(argv[2]) < 1 || !fs::is_directory(argv[1])) {
+        std::fprintf(stderr, "usage: install_bench EXISTING_FOLDER RUNS\n");
+        return 2;
+    }
+    const fs::path folder = fs::absolute(argv[1]);
+    const int runs = std::atoi(argv[2]);
+    int wxArgc = 1;
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(wxArgc, argv)) {
+        std::fprintf(stderr, "install_bench: cannot start wx: is a display set?\n");
+        return 2;
+    }
+    const int result = Run(folder, runs);
+    wxEntryCleanup();
+    return result;
+}
