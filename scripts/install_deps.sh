@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libwxgtk3.2-dev
+  libwxgtk3.2-dev libgtk-3-dev
   libsqlite3-dev sqlite3
   libgtest-dev googletest
   xvfb xauth xdotool imagemagick fonts-dejavu-core

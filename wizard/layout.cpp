@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/gauge.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/scrolwin.h>
@@ -14,6 +15,7 @@
 
 #include "install/platform.h"
 #include "wizard/pictures/zeltrix_picture.xpm"
+#include "wizard/xpm_image.h"
 
 namespace {
 
@@ -73,8 +75,9 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     wxScrolledWindow* pictureWindow = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition,
                                                            wxSize(160, 315), wxHSCROLL | wxVSCROLL);
     pictureWindow->SetScrollbars(2, 2, 200, 148, 0, 0);
-    wxStaticBitmap* picture = new wxStaticBitmap(pictureWindow, wxID_ANY, wxBitmap(kPictureXpm),
-                                                 wxPoint(0, 0), wxSize(400, 297), 0);
+    wxStaticBitmap* picture =
+        new wxStaticBitmap(pictureWindow, wxID_ANY, wxBitmap(ImageFromXpm(kPictureXpm)),
+                           wxPoint(0, 0), wxSize(400, 297), 0);
     m_productText = new wxStaticText(pictureWindow, wxID_ANY, Text(kProductText), wxDefaultPosition,
                                      wxDefaultSize, 0);
     m_productText->SetBackgroundColour(wxColour(0, 0, 0));

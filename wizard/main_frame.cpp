@@ -1,9 +1,12 @@
 #include "wizard/main_frame.h"
 
 #include <wx/icon.h>
+#include <wx/image.h>
 #include <wx/sizer.h>
 
+#include "wizard/indicator_marks.h"
 #include "wizard/pictures/zeltrix_icon.xpm"
+#include "wizard/xpm_image.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
@@ -17,8 +20,12 @@ wxEND_EVENT_TABLE()
 
     MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, style, wxFrameNameStr) {
+    // Before any control exists, so the first page's radio marks are styled from the start.
+    UsePrerenderedIndicatorMarks();
     m_language = 1;
-    SetIcon(wxIcon(kIconXpm));
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(ImageFromXpm(kIconXpm)));
+    SetIcon(icon);
     SetTitle(Text(kFrameTitle));
     SetBackgroundColour(wxColour(255, 255, 255, 255));
     CreateControls(this, true, true);

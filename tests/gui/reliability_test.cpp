@@ -319,8 +319,12 @@ TEST_F(ReliabilityTest, HundredInstallAndRemoveCyclesLeaveNothingBehind) {
     EXPECT_TRUE(ListDir(desktop).empty());
     EXPECT_TRUE(ListDir(startMenu).empty());
     EXPECT_EQ(OpenFileCount(), files);
+#if !defined(__SANITIZE_ADDRESS__)
     // A leaked copy of the application image would be 9 MiB a cycle; allow the toolkit's noise.
+    // Not under AddressSanitizer: it holds freed memory back (up to 256 MiB) to catch late uses,
+    // so the resident size follows the toolkit's churn there; its leak checker runs at exit.
     EXPECT_LT(ResidentKiB() - resident, 8 * 1024);
+#endif
 }
 
 }  // namespace
