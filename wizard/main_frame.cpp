@@ -1,5 +1,6 @@
 #include "wizard/main_frame.h"
 
+#include <wx/bitmap.h>
 #include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/sizer.h>
