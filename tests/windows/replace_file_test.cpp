@@ -36,17 +36,17 @@ TEST_P(ReplaceFileTest, MovesWholeFileOrLeavesItAlone) {
     const ReplaceCase& c = GetParam();
     const std::wstring from = scratch / L"sqlite.db.tmp";
     const std::wstring to = scratch / c.to;
-    WriteTextFile(from, "new");
+    WriteBytes(from, "new");
     if (c.oldText) {
-        WriteTextFile(to, c.oldText);
+        WriteBytes(to, c.oldText);
     }
 
     EXPECT_EQ(platform::ReplaceFile(from.c_str(), to.c_str()), c.replaced);
     if (c.replaced) {
-        EXPECT_EQ(ReadTextFile(to), "new");
+        EXPECT_EQ(ReadBytes(to), "new");
         EXPECT_FALSE(FileExists(from));
     } else {
-        EXPECT_EQ(ReadTextFile(from), "new");
+        EXPECT_EQ(ReadBytes(from), "new");
     }
 }
 

@@ -33,19 +33,20 @@ ScratchFolder::ScratchFolder() {
     if (GetTempPathW(MAX_PATH + 1, temporary) == 0) {
         throw std::runtime_error("GetTempPathW failed");
     }
-    path_ = std::wstring(temporary) + L"zeltrix-platform-" +
-            std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++serial);
+    path_ = std::wstring(temporary) + L"zeltrix-test-" + std::to_wstring(GetCurrentProcessId()) +
+            L"-" + std::to_wstring(++serial);
     if (!CreateDirectoryW(path_.c_str(), nullptr)) {
         throw std::runtime_error("CreateDirectoryW failed");
     }
 }
 
 ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    RemoveTree(path_);
 }
 
-HRESULT ReadLink(const std::wstring& path, LinkFields& fields) {
+namespace {
+
+HRESULT ReadFields(const std::wstring& path, LinkFields& fields) {
     Released<IShellLinkW> link;
     HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
                                       IID_IShellLinkW, reinterpret_cast<void**>(&link.pointer));
@@ -55,26 +56,27 @@ HRESULT ReadLink(const std::wstring& path, LinkFields& fields) {
     Released<IPersistFile> file;
     result =
         link.pointer->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.pointer));
-    if (FAILED(result)) {
+    if (FAILED(result) || FAILED(result = file.pointer->Load(path.c_str(), STGM_READ))) {
         return result;
     }
-    result = file.pointer->Load(path.c_str(), STGM_READ);
-    if (FAILED(result)) {
-        return result;
-    }
-    // The target from the link's item list: Wine's GetPath answers from the link's ANSI path
-    // record and loses what the code page cannot hold, the item list keeps the whole name.
     wchar_t text[INFOTIPSIZE] = {};
+    if (FAILED(result = link.pointer->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH))) {
+        return result;
+    }
+    fields.path = result == S_OK ? text : L"";
     LPITEMIDLIST items = nullptr;
     if (FAILED(result = link.pointer->GetIDList(&items))) {
         return result;
     }
-    const BOOL resolved = items && SHGetPathFromIDListW(items, text);
-    CoTaskMemFree(items);
-    if (!resolved) {
-        return E_FAIL;
+    if (items) {
+        text[0] = L'\0';
+        const BOOL resolved = SHGetPathFromIDListW(items, text);
+        CoTaskMemFree(items);
+        if (!resolved) {
+            return E_FAIL;
+        }
+        fields.target = text;
     }
-    fields.target = text;
     if (FAILED(result = link.pointer->GetWorkingDirectory(text, MAX_PATH))) {
         return result;
     }
@@ -88,6 +90,13 @@ HRESULT ReadLink(const std::wstring& path, LinkFields& fields) {
     }
     fields.iconPath = text;
     return S_OK;
+}
+
+}  // namespace
+
+HRESULT ReadLink(const std::wstring& path, LinkFields& fields) {
+    ComScope com;  // balanced, also where the caller holds COM already
+    return ReadFields(path, fields);
 }
 
 bool FileExists(const std::wstring& path) {
@@ -110,19 +119,24 @@ std::vector<std::wstring> FolderEntries(const std::wstring& folder) {
     return names;
 }
 
-void WriteEmptyFile(const std::wstring& path) {
-    WriteTextFile(path, std::string());
-}
-
-void WriteTextFile(const std::wstring& path, const std::string& text) {
-    std::ofstream(std::filesystem::path(path), std::ios::binary | std::ios::trunc) << text;
-}
-
-std::string ReadTextFile(const std::wstring& path) {
+std::string ReadBytes(const std::wstring& path) {
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    std::ofstream(std::filesystem::path(path), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void WriteEmptyFile(const std::wstring& path) {
+    WriteBytes(path, std::string());
+}
+
+void RemoveTree(const std::wstring& path) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
 }
 
 }  // namespace windows_test

@@ -1,7 +1,8 @@
 #ifndef ZELTRIX_TESTS_WINDOWS_WINDOWS_TEST_SUPPORT_H
 #define ZELTRIX_TESTS_WINDOWS_WINDOWS_TEST_SUPPORT_H
 
-// Scratch folders and reading shell links back for the Windows platform tests.
+// Scratch folders, files by their wide paths and shell links read back: what the Windows platform
+// tests and the Windows wizard tests both need.
 
 #include <string>
 #include <vector>
@@ -43,22 +44,27 @@ class ComScope {
 
 // What a link file holds, as the shell reads it back.
 struct LinkFields {
-    std::wstring target;
+    std::wstring path;    // GetPath, raw; empty when the link has none
+    std::wstring target;  // the file-system path of the link's item list; empty without one
     std::wstring workingDir;
     std::wstring description;
     std::wstring iconPath;
     int iconIndex = -1;
 };
 
-// Loads the link at path through IPersistFile::Load and reads it through IShellLinkW.
+// Loads the link at path through IPersistFile::Load and reads it through IShellLinkW; S_OK when
+// it loaded and every field could be read. Wine's GetPath answers from the link's ANSI path
+// record and loses what the code page cannot hold; the item list keeps the whole name.
 HRESULT ReadLink(const std::wstring& path, LinkFields& fields);
 
 bool FileExists(const std::wstring& path);
 bool DirectoryExists(const std::wstring& path);
+// Names in a folder, sorted; empty when there is no such folder.
 std::vector<std::wstring> FolderEntries(const std::wstring& folder);
+std::string ReadBytes(const std::wstring& path);
+void WriteBytes(const std::wstring& path, const std::string& bytes);
 void WriteEmptyFile(const std::wstring& path);
-void WriteTextFile(const std::wstring& path, const std::string& text);
-std::string ReadTextFile(const std::wstring& path);
+void RemoveTree(const std::wstring& path);
 
 }  // namespace windows_test
 

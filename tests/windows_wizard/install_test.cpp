@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "install/platform.h"
-#include "shell_link_reader.h"
 #include "windows_files.h"
 #include "wizard_test.h"
 
@@ -52,11 +51,11 @@ TEST_F(InstallTest, DefaultFolderWithBothShortcuts) {
     ExpectCarriedFilesIn(folder);
 
     for (const std::wstring& link : {DesktopLink(), StartMenuLink()}) {
-        StoredLink stored;
-        ASSERT_EQ(ReadShellLink(link, stored), S_OK) << link;
+        LinkFields stored;
+        ASSERT_EQ(ReadLink(link, stored), S_OK) << link;
         EXPECT_EQ(stored.path, folder + L"\\ZELTRIX-100.exe") << link;
         // The shell resolves the target to its item list, drive letter and all.
-        EXPECT_EQ(stored.itemPath, L"C:\\Program Files\\ZELTRIX-100\\ZELTRIX-100.exe") << link;
+        EXPECT_EQ(stored.target, L"C:\\Program Files\\ZELTRIX-100\\ZELTRIX-100.exe") << link;
         EXPECT_EQ(stored.workingDir, folder) << link;
         EXPECT_EQ(stored.description, L"J. Dravik Hardware/Software Engineering") << link;
         EXPECT_EQ(stored.iconPath, folder + L"\\ZELTRIX-100.exe") << link;
@@ -78,14 +77,14 @@ TEST_F(InstallTest, DriveRootAsParentFolder) {
     // The wizard passes the folder text untrimmed: two backslashes after the drive. The icon
     // location and the working folder are stored as given; the shell's SetPath stores the
     // target in its full-path form, with one backslash, and that is where the link leads.
-    StoredLink stored;
-    ASSERT_EQ(ReadShellLink(DesktopLink(), stored), S_OK);
+    LinkFields stored;
+    ASSERT_EQ(ReadLink(DesktopLink(), stored), S_OK);
     EXPECT_EQ(stored.iconPath, L"C:\\\\ZELTRIX-100\\ZELTRIX-100.exe");
     EXPECT_EQ(stored.workingDir, L"C:\\\\ZELTRIX-100");
     EXPECT_EQ(stored.path, L"C:\\ZELTRIX-100\\ZELTRIX-100.exe");
     // Wine keeps no item list for a path with a doubled separator; Windows would resolve it.
-    if (!stored.itemPath.empty()) {
-        EXPECT_EQ(stored.itemPath, L"C:\\ZELTRIX-100\\ZELTRIX-100.exe");
+    if (!stored.target.empty()) {
+        EXPECT_EQ(stored.target, L"C:\\ZELTRIX-100\\ZELTRIX-100.exe");
     }
     EXPECT_TRUE(log->errors.empty());
 }

@@ -1,25 +1,21 @@
 #ifndef ZELTRIX_TESTS_WINDOWS_WIZARD_WINDOWS_FILES_H
 #define ZELTRIX_TESTS_WINDOWS_WIZARD_WINDOWS_FILES_H
 
-// Files and folders by their Windows (wide) paths, and the images the wizard carries.
+// The Windows wizard tests' own file helpers; the rest is shared with the platform tests.
 
 #include <string>
-#include <vector>
 
-// A fresh folder under the user's temporary folder, removed with everything in it.
-class ScratchFolder {
-  public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+#include "tests/windows/windows_test_support.h"
 
-    const std::wstring& path() const { return m_path; }
-    std::wstring operator/(const std::wstring& name) const { return m_path + L"\\" + name; }
-
-  private:
-    std::wstring m_path;
-};
+using windows_test::DirectoryExists;
+using windows_test::FileExists;
+using windows_test::FolderEntries;
+using windows_test::LinkFields;
+using windows_test::ReadBytes;
+using windows_test::ReadLink;
+using windows_test::RemoveTree;
+using windows_test::ScratchFolder;
+using windows_test::WriteBytes;
 
 // Moves a folder aside for the lifetime of the object, so the shell finds it missing.
 class FolderMovedAside {
@@ -36,14 +32,6 @@ class FolderMovedAside {
     std::wstring m_aside;
     bool m_moved;
 };
-
-bool FileExists(const std::wstring& path);
-bool DirectoryExists(const std::wstring& path);
-// Names in a folder, sorted; empty when there is no such folder.
-std::vector<std::wstring> FolderEntries(const std::wstring& folder);
-std::string ReadBytes(const std::wstring& path);
-void WriteBytes(const std::wstring& path, const std::string& bytes);
-void RemoveTree(const std::wstring& path);
 
 // The application image and the starter database exactly as the wizard carries them.
 std::string CarriedAppImage();
