@@ -69,23 +69,6 @@ void YieldFor(long milliseconds) {
 
 }  // namespace
 
-std::vector<wxPanel*> MainFrameProbe::PagesByStep() const {
-    return {choicePanel(),        welcomePanel(),    removeConfirmPanel(), licensePanel(),
-            optionsPanel(),       installPanel(),    removePanel(),        installDonePanel(),
-            installFailedPanel(), removeDonePanel(), installFailedPanel()};
-}
-
-std::vector<wxPanel*> MainFrameProbe::ShownPages() const {
-    std::vector<wxPanel*> shown;
-    for (wxSizerItem* item : pageSizer()->GetChildren()) {
-        wxPanel* panel = dynamic_cast<wxPanel*>(item->GetWindow());
-        if (panel && item->IsShown()) {
-            shown.push_back(panel);
-        }
-    }
-    return shown;
-}
-
 void WizardTest::SetUp() {
     log = new CapturedLog;
     previousLog = wxLog::SetActiveTarget(log);

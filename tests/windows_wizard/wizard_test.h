@@ -20,36 +20,8 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include "tests/common/main_frame_probe.h"
 #include "wizard/main_frame.h"
-
-// Reaches the frame's members the way the user sees them: the same controls, nothing copied.
-class MainFrameProbe {
-  public:
-    explicit MainFrameProbe(MainFrame* frame) : f(frame) {}
-    MainFrame* f;
-
-    // clang-format off
-#define ZELTRIX_PROBE(name) \
-    auto name() const { return f->m_##name; }
-    ZELTRIX_PROBE(nextButton) ZELTRIX_PROBE(cancelButton) ZELTRIX_PROBE(previousButton)
-    ZELTRIX_PROBE(acceptCheck) ZELTRIX_PROBE(dirText) ZELTRIX_PROBE(desktopCheck)
-    ZELTRIX_PROBE(startMenuCheck) ZELTRIX_PROBE(log) ZELTRIX_PROBE(gauge)
-    ZELTRIX_PROBE(errorText) ZELTRIX_PROBE(removeLog) ZELTRIX_PROBE(removeGauge)
-    ZELTRIX_PROBE(actionRadio) ZELTRIX_PROBE(choicePanel) ZELTRIX_PROBE(welcomePanel)
-    ZELTRIX_PROBE(removeConfirmPanel) ZELTRIX_PROBE(licensePanel) ZELTRIX_PROBE(optionsPanel)
-    ZELTRIX_PROBE(installPanel) ZELTRIX_PROBE(removePanel) ZELTRIX_PROBE(installDonePanel)
-    ZELTRIX_PROBE(installFailedPanel) ZELTRIX_PROBE(removeDonePanel) ZELTRIX_PROBE(pageSizer)
-    ZELTRIX_PROBE(topSizer) ZELTRIX_PROBE(step)
-#undef ZELTRIX_PROBE
-
-    void SetStep(int step) { f->m_step = step; }
-    // clang-format on
-
-    // The ten pages in the order of the steps that show them (steps 9 and 11 share one).
-    std::vector<wxPanel*> PagesByStep() const;
-    // The pages that are shown right now.
-    std::vector<wxPanel*> ShownPages() const;
-};
 
 // Collects what the wizard and wx report through the log instead of letting dialogs pop up.
 class CapturedLog : public wxLog {
