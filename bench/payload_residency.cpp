@@ -5,27 +5,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include "payload/payload.h"
 
 long ResidentPayloadKiB() {
     const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    struct Blob {
-        const unsigned char* data;
-        std::size_t size;
-    };
-    const Blob blobs[] = {
-        {kAppImagePart1, kAppImagePartSize},    {kAppImagePart2, kAppImagePartSize},
-        {kAppImagePart3, kAppImagePartSize},    {kAppImagePart4, kAppImagePartSize},
-        {kAppImagePart5, kAppImagePartSize},    {kAppImagePart6, kAppImagePartSize},
-        {kAppImagePart7, kAppImagePartSize},    {kAppImagePart8, kAppImagePartSize},
-        {kAppImagePart9, kAppImagePartSize},    {kAppImagePart10, kAppImageLastPartSize},
-        {kProfileDbImage, kProfileDbImageSize},
-    };
+    std::vector<CarriedPiece> blobs(std::begin(kAppImageParts), std::end(kAppImageParts));
+    blobs.push_back({kProfileDbImage, kProfileDbImageSize});
     // The blobs lie next to each other in one section; their whole span is counted.
     std::uintptr_t first = UINTPTR_MAX;
     std::uintptr_t end = 0;
-    for (const Blob& blob : blobs) {
+    for (const CarriedPiece& blob : blobs) {
         const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(blob.data);
         first = std::min(first, start);
         end = std::max(end, start + blob.size);

@@ -12,19 +12,6 @@
 
 namespace {
 
-struct Piece {
-    const unsigned char* data;
-    std::size_t size;
-};
-
-const Piece kAppImage[] = {
-    {kAppImagePart1, kAppImagePartSize}, {kAppImagePart2, kAppImagePartSize},
-    {kAppImagePart3, kAppImagePartSize}, {kAppImagePart4, kAppImagePartSize},
-    {kAppImagePart5, kAppImagePartSize}, {kAppImagePart6, kAppImagePartSize},
-    {kAppImagePart7, kAppImagePartSize}, {kAppImagePart8, kAppImagePartSize},
-    {kAppImagePart9, kAppImagePartSize}, {kAppImagePart10, kAppImageLastPartSize},
-};
-
 // The folder text without one trailing separator, then the installation folder and the file.
 wxString InstalledFilePath(const wxString& folderText, const char* fileName) {
     const wxString separator(platform::kPathSeparator);
@@ -49,7 +36,7 @@ wxString FreeTemporaryName(const wxString& path) {
 // Writes the pieces straight from where they lie into a temporary file, flushes it to disk and
 // only then puts it in place of the final file, so the final name holds either the old file or
 // the whole new one. Returns the count of the last write, or -1 when the file was not put in place.
-long WriteWholeFile(const wxString& path, const Piece* pieces, std::size_t count) {
+long WriteWholeFile(const wxString& path, const CarriedPiece* pieces, std::size_t count) {
     const wxString temporary = FreeTemporaryName(path);
     wxFile file;
     if (!file.Create(temporary, false, wxS_DEFAULT)) {
@@ -120,12 +107,12 @@ void MainFrame::CreateInstallDir() {
 
 void MainFrame::WriteApplication() {
     const wxString path = InstalledFilePath(m_dirText->GetValue(), "ZELTRIX-100.exe");
-    ReportCopy("ZELTRIX-100.exe", WriteWholeFile(path, kAppImage, WXSIZEOF(kAppImage)));
+    ReportCopy("ZELTRIX-100.exe", WriteWholeFile(path, kAppImageParts, WXSIZEOF(kAppImageParts)));
 }
 
 void MainFrame::WriteDatabase() {
     const wxString path = InstalledFilePath(m_dirText->GetValue(), "sqlite.db");
-    const Piece database[] = {{kProfileDbImage, kProfileDbImageSize}};
+    const CarriedPiece database[] = {{kProfileDbImage, kProfileDbImageSize}};
     ReportCopy("sqlite.db", WriteWholeFile(path, database, WXSIZEOF(database)));
 }
 

@@ -6,6 +6,7 @@
 #include <wx/dirdlg.h>
 
 #include "payload/payload.h"
+#include "tests/common/carried_files.h"
 
 namespace {
 
@@ -47,14 +48,7 @@ TEST_F(ClickThroughTest, InstallThenRemove) {
     EXPECT_FALSE(probe->previousButton()->IsShown());
     EXPECT_FALSE(probe->cancelButton()->IsShown());
 
-    std::string image;
-    for (const unsigned char* part :
-         {kAppImagePart1, kAppImagePart2, kAppImagePart3, kAppImagePart4, kAppImagePart5,
-          kAppImagePart6, kAppImagePart7, kAppImagePart8, kAppImagePart9}) {
-        image.append(reinterpret_cast<const char*>(part), kAppImagePartSize);
-    }
-    image.append(reinterpret_cast<const char*>(kAppImagePart10), kAppImageLastPartSize);
-    EXPECT_TRUE(ReadFile("/opt/ZELTRIX-100/ZELTRIX-100.exe") == image);
+    EXPECT_TRUE(ReadFile("/opt/ZELTRIX-100/ZELTRIX-100.exe") == CarriedAppImage());
     EXPECT_TRUE(SameAs("/opt/ZELTRIX-100/sqlite.db", kProfileDbImage, kProfileDbImageSize));
     EXPECT_TRUE(Exists(desktopLink));
     EXPECT_TRUE(Exists(startMenuLink));

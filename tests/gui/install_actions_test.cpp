@@ -13,6 +13,7 @@
 #include <wx/testing.h>
 
 #include "payload/payload.h"
+#include "tests/common/carried_files.h"
 
 // The folder chooser answered by the test as a user would: a folder picked, then a button.
 template <>
@@ -46,22 +47,6 @@ class wxExpectModal<wxDirDialog> : public wxExpectModalBase<wxDirDialog> {
 };
 
 namespace {
-
-std::string AppImage() {
-    const unsigned char* parts[] = {kAppImagePart1, kAppImagePart2, kAppImagePart3,
-                                    kAppImagePart4, kAppImagePart5, kAppImagePart6,
-                                    kAppImagePart7, kAppImagePart8, kAppImagePart9};
-    std::string image;
-    for (const unsigned char* part : parts) {
-        image.append(reinterpret_cast<const char*>(part), kAppImagePartSize);
-    }
-    image.append(reinterpret_cast<const char*>(kAppImagePart10), kAppImageLastPartSize);
-    return image;
-}
-
-std::string DbImage() {
-    return std::string(reinterpret_cast<const char*>(kProfileDbImage), kProfileDbImageSize);
-}
 
 const std::string kFreshLog =
     "Directory ZELTRIX-100 created \r\n"
@@ -181,8 +166,8 @@ TEST_F(InstallActionsTest, FolderCheckNamesEveryMissingFolder) {
 TEST_F(InstallActionsTest, FreshInstallWritesBothCarriedFilesWhole) {
     EXPECT_EQ(RunInstallActions(), (std::vector<int>{1, 2, 2}));
     EXPECT_EQ(LogText(), kFreshLog);
-    EXPECT_TRUE(ReadFile(Installed("ZELTRIX-100.exe")) == AppImage());
-    EXPECT_TRUE(ReadFile(Installed("sqlite.db")) == DbImage());
+    EXPECT_TRUE(ReadFile(Installed("ZELTRIX-100.exe")) == CarriedAppImage());
+    EXPECT_TRUE(ReadFile(Installed("sqlite.db")) == CarriedDatabase());
     EXPECT_EQ(ListDir(*parent / "ZELTRIX-100"),
               (std::vector<std::string>{"ZELTRIX-100.exe", "sqlite.db"}))
         << "no temporary file is left";
@@ -205,8 +190,8 @@ TEST_F(InstallActionsTest, ReinstallReplacesLongerOldFilesWhole) {
               "Directory ZELTRIX-100 already exists \r\n"
               "File copied : ZELTRIX-100.exe (666560)\r\n"
               "File copied : sqlite.db (16384)\r\n");
-    EXPECT_TRUE(ReadFile(Installed("ZELTRIX-100.exe")) == AppImage());
-    EXPECT_TRUE(ReadFile(Installed("sqlite.db")) == DbImage());
+    EXPECT_TRUE(ReadFile(Installed("ZELTRIX-100.exe")) == CarriedAppImage());
+    EXPECT_TRUE(ReadFile(Installed("sqlite.db")) == CarriedDatabase());
 }
 
 TEST_F(InstallActionsTest, TrailingSeparatorsOfTheFolderText) {
@@ -215,7 +200,7 @@ TEST_F(InstallActionsTest, TrailingSeparatorsOfTheFolderText) {
         probe->dirText()->SetValue(wxString::FromUTF8(parent->path() + c.suffix));
         EXPECT_EQ(RunInstallActions(), (std::vector<int>{1, 2, 2})) << c.suffix;
         EXPECT_EQ(LogText(), kFreshLog) << c.suffix;
-        EXPECT_TRUE(ReadFile(Installed("sqlite.db")) == DbImage()) << c.suffix;
+        EXPECT_TRUE(ReadFile(Installed("sqlite.db")) == CarriedDatabase()) << c.suffix;
         std::filesystem::remove_all(*parent / "ZELTRIX-100");
     }
 }
@@ -311,7 +296,7 @@ TEST_F(InstallActionsTest, FullDiskKeepsTheOlderInstalledFile) {
               "File ZELTRIX-100.exe not copied \r\n"
               "File copied : sqlite.db (16384)\r\n");
     EXPECT_EQ(ReadFile(small + "/ZELTRIX-100/ZELTRIX-100.exe"), "older installed version");
-    EXPECT_TRUE(ReadFile(small + "/ZELTRIX-100/sqlite.db") == DbImage());
+    EXPECT_TRUE(ReadFile(small + "/ZELTRIX-100/sqlite.db") == CarriedDatabase());
     EXPECT_EQ(ListDir(small + "/ZELTRIX-100"),
               (std::vector<std::string>{"ZELTRIX-100.exe", "sqlite.db"}));
     EXPECT_EQ(ErrorText(), "File ZELTRIX-100.exe not copied \r\n");

@@ -22,26 +22,13 @@ std::vector<unsigned char> ReadWholeFile(const char* path) {
                                       std::istreambuf_iterator<char>());
 }
 
-struct Part {
-    const unsigned char* data;
-    std::size_t size;
-};
-
-const Part kParts[] = {
-    {kAppImagePart1, kAppImagePartSize}, {kAppImagePart2, kAppImagePartSize},
-    {kAppImagePart3, kAppImagePartSize}, {kAppImagePart4, kAppImagePartSize},
-    {kAppImagePart5, kAppImagePartSize}, {kAppImagePart6, kAppImagePartSize},
-    {kAppImagePart7, kAppImagePartSize}, {kAppImagePart8, kAppImagePartSize},
-    {kAppImagePart9, kAppImagePartSize}, {kAppImagePart10, kAppImageLastPartSize},
-};
-
 TEST(AppImage, TenPartsLaidEndToEndEqualTheInputFile) {
     const std::vector<unsigned char> input = ReadWholeFile(ZELTRIX_APP_IMAGE_FILE);
     ASSERT_EQ(input.size(), kAppImageSize) << ZELTRIX_APP_IMAGE_FILE;
 
     std::size_t offset = 0;
-    for (std::size_t i = 0; i < std::size(kParts); ++i) {
-        const Part& part = kParts[i];
+    for (std::size_t i = 0; i < std::size(kAppImageParts); ++i) {
+        const CarriedPiece& part = kAppImageParts[i];
         ASSERT_LE(offset + part.size, input.size());
         const auto expected = input.begin() + static_cast<std::ptrdiff_t>(offset);
         const auto differs = std::mismatch(part.data, part.data + part.size, expected);

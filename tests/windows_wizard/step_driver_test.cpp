@@ -3,8 +3,9 @@
 #include <memory>
 
 #include "install/platform.h"
-#include "wizard_test.h"
+#include "tests/common/step_table.h"
 #include "windows_files.h"
+#include "wizard_test.h"
 
 namespace {
 
@@ -35,18 +36,7 @@ TEST_F(StepDriverTest, OpensOnTheChoicePageWithTheWindowsDefaults) {
 
 // ShowStep on a window just opened at step 1 (Previous hidden, Cancel shown, Next "Next").
 TEST_F(StepDriverTest, EachStepShowsItsPageAndButtons) {
-    const struct {
-        int step;
-        const char* next;
-        bool previous;
-        bool cancel;
-    } cases[] = {
-        {1, "Next", false, true},    {2, "Next", true, true},      {3, "Next", true, true},
-        {4, "Next", true, true},     {5, "Install", false, true},  {6, "Next", false, false},
-        {7, "Next", false, false},   {8, "Finish", false, true},   {9, "Finish", false, false},
-        {10, "Finish", false, true}, {11, "Finish", false, false},
-    };
-    for (const auto& c : cases) {
+    for (const StepLook& c : kStepLooks) {
         NewFrameInstallingToScratch();
         frame->ShowStep(c.step);
         EXPECT_EQ(probe->nextButton()->GetLabel(), c.next) << "step " << c.step;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/common/carried_files.h"
 #include "tests/windows/windows_test_support.h"
 
 using windows_test::DirectoryExists;
@@ -32,9 +33,5 @@ class FolderMovedAside {
     std::wstring m_aside;
     bool m_moved;
 };
-
-// The application image and the starter database exactly as the wizard carries them.
-std::string CarriedAppImage();
-std::string CarriedDatabase();
 
 #endif  // ZELTRIX_TESTS_WINDOWS_WIZARD_WINDOWS_FILES_H
