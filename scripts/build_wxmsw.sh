@@ -62,11 +62,20 @@ trap 'rm -rf "$work"' EXIT
 (cd "$work" && apt-get source -qq --only-source "wxwidgets3.2=$version" >&2)
 source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 
+# Size-optimised, every function and datum in a section of its own so the program's link can drop
+# what it never reaches. The build's temporary folders are mapped to fixed names, so the library's
+# __FILE__ strings (kept by its assertions) are the same on every machine and in every folder.
+flags="-Os -DNDEBUG -ffunction-sections -fdata-sections"
+flags+=" -ffile-prefix-map=$source_dir=wxwidgets3.2 -ffile-prefix-map=$work/build=wxwidgets3.2-build"
+
 # Only what the wizard uses: base and core (adv and qa come along, small), XPM pictures; no
-# bundled third-party libraries.
+# bundled third-party libraries. Accessibility (MSAA) is on so screen readers get the names the
+# wizard gives its controls.
 cmake -S "$source_dir" -B "$work/build" -G "Unix Makefiles" \
   -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DCMAKE_C_FLAGS_RELEASE="$flags" -DCMAKE_CXX_FLAGS_RELEASE="$flags" \
+  -DwxUSE_ACCESSIBILITY=ON \
   -DwxBUILD_SHARED=OFF -DwxBUILD_MONOLITHIC=OFF -DwxBUILD_SAMPLES=OFF -DwxBUILD_TESTS=OFF \
   -DwxBUILD_DEMOS=OFF -DwxBUILD_BENCHMARKS=OFF -DwxBUILD_PRECOMP=OFF \
   -DwxUSE_LIBPNG=OFF -DwxUSE_LIBJPEG=OFF -DwxUSE_LIBTIFF=OFF -DwxUSE_ZLIB=OFF \

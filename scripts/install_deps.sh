@@ -11,6 +11,8 @@ packages=(
   xvfb xauth xdotool imagemagick fonts-dejavu-core
   g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev
   hyperfine time xxd libx11-dev jq
+  osslsigncode openssl icoutils strace
+  python3-pyatspi at-spi2-core dbus-x11
 )
 
 missing=()
