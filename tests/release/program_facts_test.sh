@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# What a Windows PC reads from the release program before and while it runs it: the manifest
+# (elevation, supported versions, common controls, architecture), the version details, no time
+# stamp, no symbols (they are in the .debug file beside it), and its size against the payload.
+# Usage: program_facts_test.sh PATH/TO/zeltrix-setup.exe PATH/TO/carried/ZELTRIX-100.exe
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/release/checks.sh
+source "$here/checks.sh"
+program=$1
+app_image=$2
+objdump=x86_64-w64-mingw32-objdump
+facts=$(python3 "$here/pe_facts.py" "$program") || { echo "cannot read $program"; exit 1; }
+manifest=$(jq -r '.Manifests[0] // ""' <<<"$facts")
+
+has() { grep -qF -- "$1" <<<"$manifest"; }
+lacks() { ! grep -qiF -- "$1" <<<"$manifest"; }
+one_manifest() { [ "$(jq '.Manifests | length' <<<"$facts")" -eq 1 ]; }
+expect "exactly one manifest, the program's own" one_manifest
+expect "manifest asks for an administrator" has '<requestedExecutionLevel level="requireAdministrator" uiAccess="false"/>'
+expect "manifest names this program as amd64" \
+    grep -qE '<assemblyIdentity type="win32" name="JDravik.ZELTRIX.Setup" version="1.0.0.0"\s+processorArchitecture="amd64"/>' <<<"$manifest"
+expect "manifest is not wx's generic one" lacks "wxWidgets application"
+expect "manifest declares no DPI awareness" lacks "dpiAware"
+for os in 35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 \
+    1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
+    expect "manifest supports {$os}" has "<supportedOS Id=\"{$os}\"/>"
+done
+expect "manifest depends on Common Controls 6" \
+    grep -qE 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"\s+processorArchitecture="amd64"' <<<"$manifest"
+expect "manifest is well-formed XML" python3 -c 'import sys, xml.dom.minidom as m; m.parseString(sys.stdin.buffer.read())' <<<"$manifest"
+
+version_field() { jq -r --arg k "$1" '.Versions[0].StringTables["040904B0"][$k] // "(missing)"' <<<"$facts"; }
+field_is() { [ "$(version_field "$1")" = "$2" ] || { echo "  $1 is \"$(version_field "$1")\""; false; }; }
+field_present() { [ -n "$(version_field "$1")" ] && [ "$(version_field "$1")" != "(missing)" ]; }
+one_version() { [ "$(jq '.Versions | length' <<<"$facts")" -eq 1 ]; }
+expect "exactly one version resource" one_version
+expect "version in US English, Unicode" \
+    test "$(jq -c '.Versions[0].Translations' <<<"$facts")" = "[[1033,1200]]"
+expect "fixed file and product version 1.0.0.0" test \
+    "$(jq -r '.Versions[0] | .FixedFileVersion + " " + .FixedProductVersion' <<<"$facts")" = "1.0.0.0 1.0.0.0"
+while IFS='|' read -r field value; do
+    expect "version field $field" field_is "$field" "$value"
+done <<'TABLE'
+CompanyName|J.Dravik Hardware/Software Engineering
+FileDescription|ZELTRIX (1.0.0) setup
+ProductName|ZELTRIX
+FileVersion|1.0.0.0
+ProductVersion|1.0.0.0
+OriginalFilename|zeltrix-setup.exe
+TABLE
+expect "version field InternalName present" field_present InternalName
+expect "version field LegalCopyright present" field_present LegalCopyright
+
+expect "no link time stamp in the PE header" test "$(jq '.TimeDateStamp' <<<"$facts")" -eq 0
+no_symbols() { ! "$objdump" -h "$program" | grep -qE '\.debug_|\.stab'; }
+expect "no debug sections in the program" no_symbols
+no_symbol_table() { "$objdump" -t "$program" | grep -q "SYMBOL TABLE:" && [ "$("$objdump" -t "$program" | grep -c '^\[')" -eq 0 ]; }
+expect "no symbol table in the program" no_symbol_table
+debug_link() { "$objdump" -s -j .gnu_debuglink "$program" | grep -q "zeltrix-setup.ex"; }
+expect "program points at its debug file" debug_link
+debug_file_has_symbols() {
+    "$objdump" -t "${program}.debug" | grep -q "ShowStep" &&
+        "$objdump" -h "${program}.debug" | grep -q "\.debug_info"
+}
+expect "debug file beside it has the symbols and line data" debug_file_has_symbols
+
+size=$(stat -c %s "$program")
+payload=$(stat -c %s "$app_image")
+limit=$((payload + 16384 + 5 * 1024 * 1024))  # the application image, the database, 5 MiB
+echo "size: $size bytes; payload $payload + 16384 bytes; goal at most $limit"
+within_goal() { [ "$size" -le "$limit" ]; }
+expect "program at most the payload plus 5 MiB" within_goal
+
+finish
