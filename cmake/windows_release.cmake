@@ -26,10 +26,13 @@ set_property(SOURCE app/zeltrix_setup.rc APPEND PROPERTY OBJECT_DEPENDS
 target_link_options(${ZELTRIX_SETUP_NAME} PRIVATE -Wl,--gc-sections -Wl,--no-insert-timestamp)
 
 find_program(ZELTRIX_OBJCOPY NAMES x86_64-w64-mingw32-objcopy objcopy REQUIRED)
+# objcopy stamps the PE header it writes with the time unless SOURCE_DATE_EPOCH says otherwise.
 add_custom_command(TARGET ${ZELTRIX_SETUP_NAME} POST_BUILD
-  COMMAND ${ZELTRIX_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:${ZELTRIX_SETUP_NAME}>
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+          ${ZELTRIX_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:${ZELTRIX_SETUP_NAME}>
           $<TARGET_FILE_NAME:${ZELTRIX_SETUP_NAME}>.debug
-  COMMAND ${ZELTRIX_OBJCOPY} --strip-all
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+          ${ZELTRIX_OBJCOPY} --strip-all
           --add-gnu-debuglink=$<TARGET_FILE_NAME:${ZELTRIX_SETUP_NAME}>.debug
           $<TARGET_FILE_NAME:${ZELTRIX_SETUP_NAME}>
   WORKING_DIRECTORY $<TARGET_FILE_DIR:${ZELTRIX_SETUP_NAME}>

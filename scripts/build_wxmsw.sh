@@ -70,12 +70,15 @@ flags+=" -ffile-prefix-map=$source_dir=wxwidgets3.2 -ffile-prefix-map=$work/buil
 
 # Only what the wizard uses: base and core (adv and qa come along, small), XPM pictures; no
 # bundled third-party libraries. Accessibility (MSAA) is on so screen readers get the names the
-# wizard gives its controls.
+# wizard gives its controls. Off, because every frame would otherwise carry them unused: C++
+# stream support (it brings all of the C++ library's locale facets along), printing, MDI and the
+# GDI+ graphics context.
 cmake -S "$source_dir" -B "$work/build" -G "Unix Makefiles" \
   -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DCMAKE_C_FLAGS_RELEASE="$flags" -DCMAKE_CXX_FLAGS_RELEASE="$flags" \
-  -DwxUSE_ACCESSIBILITY=ON \
+  -DwxUSE_ACCESSIBILITY=ON -DwxUSE_PRINTING_ARCHITECTURE=OFF \
+  -DwxUSE_MDI=OFF -DwxUSE_MDI_ARCHITECTURE=OFF -DwxUSE_GRAPHICS_CONTEXT=OFF \
   -DwxBUILD_SHARED=OFF -DwxBUILD_MONOLITHIC=OFF -DwxBUILD_SAMPLES=OFF -DwxBUILD_TESTS=OFF \
   -DwxBUILD_DEMOS=OFF -DwxBUILD_BENCHMARKS=OFF -DwxBUILD_PRECOMP=OFF \
   -DwxUSE_LIBPNG=OFF -DwxUSE_LIBJPEG=OFF -DwxUSE_LIBTIFF=OFF -DwxUSE_ZLIB=OFF \
@@ -85,6 +88,11 @@ cmake -S "$source_dir" -B "$work/build" -G "Unix Makefiles" \
   -DwxUSE_RIBBON=OFF -DwxUSE_AUI=OFF -DwxUSE_HTML=OFF -DwxUSE_SOCKETS=OFF -DwxUSE_PROTOCOL=OFF \
   -DwxUSE_URL=OFF -DwxUSE_FS_INET=OFF -DwxUSE_SECRETSTORE=OFF -DwxUSE_WEBREQUEST=OFF \
   -DwxUSE_ARTPROVIDER_TANGO=OFF -DwxUSE_SVG=OFF -DwxUSE_WXHTML_HELP=OFF >&2
+# The CMake build ties C++ streams to std::string support, which the wizard needs; its generated
+# setup.h is where the two part.
+setup=$(find "$work/build/lib" -path '*/mswu/wx/setup.h')
+sed -i 's/^#define wxUSE_STD_IOSTREAM .*/#define wxUSE_STD_IOSTREAM 0/' "$setup"
+grep -q '^#define wxUSE_STD_IOSTREAM 0$' "$setup" || { echo "setup.h not as expected" >&2; exit 1; }
 cmake --build "$work/build" -j"$(nproc)" >&2
 "${sudo[@]}" cmake --install "$work/build" >&2
 "${sudo[@]}" touch "$prefix/.complete"

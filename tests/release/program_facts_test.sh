@@ -11,7 +11,8 @@ program=$1
 app_image=$2
 objdump=x86_64-w64-mingw32-objdump
 facts=$(python3 "$here/pe_facts.py" "$program") || { echo "cannot read $program"; exit 1; }
-manifest=$(jq -r '.Manifests[0] // ""' <<<"$facts")
+# One line, attributes one space apart, so a check does not depend on how the XML is wrapped.
+manifest=$(jq -r '.Manifests[0] // ""' <<<"$facts" | tr -s ' \n\r\t' ' ')
 
 has() { grep -qF -- "$1" <<<"$manifest"; }
 lacks() { ! grep -qiF -- "$1" <<<"$manifest"; }
@@ -19,7 +20,7 @@ one_manifest() { [ "$(jq '.Manifests | length' <<<"$facts")" -eq 1 ]; }
 expect "exactly one manifest, the program's own" one_manifest
 expect "manifest asks for an administrator" has '<requestedExecutionLevel level="requireAdministrator" uiAccess="false"/>'
 expect "manifest names this program as amd64" \
-    grep -qE '<assemblyIdentity type="win32" name="JDravik.ZELTRIX.Setup" version="1.0.0.0"\s+processorArchitecture="amd64"/>' <<<"$manifest"
+    has '<assemblyIdentity type="win32" name="JDravik.ZELTRIX.Setup" version="1.0.0.0" processorArchitecture="amd64"/>'
 expect "manifest is not wx's generic one" lacks "wxWidgets application"
 expect "manifest declares no DPI awareness" lacks "dpiAware"
 for os in 35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 \
@@ -27,7 +28,7 @@ for os in 35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4a4a6
     expect "manifest supports {$os}" has "<supportedOS Id=\"{$os}\"/>"
 done
 expect "manifest depends on Common Controls 6" \
-    grep -qE 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"\s+processorArchitecture="amd64"' <<<"$manifest"
+    has 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0" processorArchitecture="amd64"'
 expect "manifest is well-formed XML" python3 -c 'import sys, xml.dom.minidom as m; m.parseString(sys.stdin.buffer.read())' <<<"$manifest"
 
 version_field() { jq -r --arg k "$1" '.Versions[0].StringTables["040904B0"][$k] // "(missing)"' <<<"$facts"; }
@@ -53,15 +54,21 @@ expect "version field InternalName present" field_present InternalName
 expect "version field LegalCopyright present" field_present LegalCopyright
 
 expect "no link time stamp in the PE header" test "$(jq '.TimeDateStamp' <<<"$facts")" -eq 0
-no_symbols() { ! "$objdump" -h "$program" | grep -qE '\.debug_|\.stab'; }
-expect "no debug sections in the program" no_symbols
-no_symbol_table() { "$objdump" -t "$program" | grep -q "SYMBOL TABLE:" && [ "$("$objdump" -t "$program" | grep -c '^\[')" -eq 0 ]; }
+# Listings read whole first: grep -q leaving a pipe early would fail the pipeline.
+sections=$("$objdump" -h "$program")
+symbols=$("$objdump" -t "$program")
+debug_sections=$("$objdump" -h "${program}.debug")
+debug_symbols=$("$objdump" -t "${program}.debug")
+link_section=$("$objdump" -s -j .gnu_debuglink "$program" 2>&1)
+no_debug_sections() { ! grep -qE '\.debug_|\.stab' <<<"$sections"; }
+expect "no debug sections in the program" no_debug_sections
+no_symbol_table() { grep -q "SYMBOL TABLE:" <<<"$symbols" && ! grep -q '^\[' <<<"$symbols"; }
 expect "no symbol table in the program" no_symbol_table
-debug_link() { "$objdump" -s -j .gnu_debuglink "$program" | grep -q "zeltrix-setup.ex"; }
+debug_link() { grep -q "zeltrix-setup.ex" <<<"$link_section"; }
 expect "program points at its debug file" debug_link
 debug_file_has_symbols() {
-    "$objdump" -t "${program}.debug" | grep -q "ShowStep" &&
-        "$objdump" -h "${program}.debug" | grep -q "\.debug_info"
+    grep -q "_ZN9MainFrame8ShowStepEi" <<<"$debug_symbols" &&
+        grep -q "\.debug_info" <<<"$debug_sections" && grep -q "\.debug_line" <<<"$debug_sections"
 }
 expect "debug file beside it has the symbols and line data" debug_file_has_symbols
 

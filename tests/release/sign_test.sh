@@ -52,6 +52,17 @@ expect "the program was replaced in place" changed
 no_leftovers() { [ "$(find "$(dirname "$1")" -mindepth 1 | wc -l)" -eq 1 ]; }
 expect "nothing else left beside it" no_leftovers "$signed"
 
+# A rebuilder checks a release: the published signature attached to their own build of the same
+# commit gives the published signed program, byte for byte.
+signature_reattaches() {
+    rm -f "$work/signature.der" "$work/rebuilt-signed.exe"
+    osslsigncode extract-signature -in "$signed" -out "$work/signature.der" >/dev/null 2>&1 &&
+        osslsigncode attach-signature -sigin "$work/signature.der" -CAfile "$keys/certificate.pem" \
+            -in "$original" -out "$work/rebuilt-signed.exe" >/dev/null 2>&1 &&
+        cmp "$signed" "$work/rebuilt-signed.exe"
+}
+expect "the signature attached to the unsigned build gives the signed program" signature_reattaches
+
 # ---- A changed payload byte breaks the signature. The carried application image starts with
 # "MZ" and its own text; flip one byte in the middle of it.
 tampered=$work/tampered.exe
