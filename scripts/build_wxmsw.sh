@@ -71,14 +71,13 @@ flags+=" -ffile-prefix-map=$source_dir=wxwidgets3.2 -ffile-prefix-map=$work/buil
 # Only what the wizard uses: base and core (adv and qa come along, small), XPM pictures; no
 # bundled third-party libraries. Accessibility (MSAA) is on so screen readers get the names the
 # wizard gives its controls. Off, because every frame would otherwise carry them unused: C++
-# stream support (it brings all of the C++ library's locale facets along), printing, MDI and the
-# GDI+ graphics context.
+# stream support (it brings all of the C++ library's locale facets along), printing and MDI.
 cmake -S "$source_dir" -B "$work/build" -G "Unix Makefiles" \
   -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DCMAKE_C_FLAGS_RELEASE="$flags" -DCMAKE_CXX_FLAGS_RELEASE="$flags" \
   -DwxUSE_ACCESSIBILITY=ON -DwxUSE_PRINTING_ARCHITECTURE=OFF \
-  -DwxUSE_MDI=OFF -DwxUSE_MDI_ARCHITECTURE=OFF -DwxUSE_GRAPHICS_CONTEXT=OFF \
+  -DwxUSE_MDI=OFF -DwxUSE_MDI_ARCHITECTURE=OFF \
   -DwxBUILD_SHARED=OFF -DwxBUILD_MONOLITHIC=OFF -DwxBUILD_SAMPLES=OFF -DwxBUILD_TESTS=OFF \
   -DwxBUILD_DEMOS=OFF -DwxBUILD_BENCHMARKS=OFF -DwxBUILD_PRECOMP=OFF \
   -DwxUSE_LIBPNG=OFF -DwxUSE_LIBJPEG=OFF -DwxUSE_LIBTIFF=OFF -DwxUSE_ZLIB=OFF \
