@@ -20,4 +20,9 @@ void SetAccessibleName(wxWindow* control, const wxString& name, wxWindow* shownB
 /// and for assistive technology alike.
 void KeepOutOfFocusChain(wxWindow* window);
 
+/// Lets Tab and Shift+Tab go on from the last (or first) control of one panel of `top` to the next
+/// panel that has one, round the window, as they do within a panel. GTK's own focus chain does so
+/// already; on Windows a panel whose parent is a frame would keep the focus to itself.
+void ChainPanelsForKeyboard(wxWindow* top);
+
 #endif  // ZELTRIX_WIZARD_ACCESSIBILITY_H

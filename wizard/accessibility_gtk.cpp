@@ -101,3 +101,5 @@ void KeepOutOfFocusChain(wxWindow* window) {
     window->DisableFocusFromKeyboard();
     ForEachWidget(window, CannotFocus);
 }
+
+void ChainPanelsForKeyboard(wxWindow*) {}

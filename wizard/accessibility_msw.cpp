@@ -1,6 +1,7 @@
 #include "wizard/accessibility.h"
 
 #include <wx/access.h>
+#include <wx/event.h>
 #include <wx/window.h>
 
 #if wxUSE_ACCESSIBILITY
@@ -60,4 +61,36 @@ void SetAccessibleName(wxWindow*, const wxString&, wxWindow*) {}
 
 void KeepOutOfFocusChain(wxWindow* window) {
     window->DisableFocusFromKeyboard();
+}
+
+// A panel that runs out of controls asks its parent to move the focus on, naming itself as the
+// focus; the frame hands the key down to the next shown panel, which focuses its first control
+// (its last, going back). A panel without one passes, and the round ends at the panel it began.
+void ChainPanelsForKeyboard(wxWindow* top) {
+    top->Bind(wxEVT_NAVIGATION_KEY, [top](wxNavigationKeyEvent& event) {
+        const wxWindowList& panels = top->GetChildren();
+        wxWindowList::compatibility_iterator from = panels.Find(event.GetCurrentFocus());
+        if (!from) {
+            event.Skip();
+            return;
+        }
+        const bool forward = event.GetDirection();
+        wxWindowList::compatibility_iterator node = from;
+        do {
+            node = forward ? node->GetNext() : node->GetPrevious();
+            if (!node) {
+                node = forward ? panels.GetFirst() : panels.GetLast();
+            }
+            wxWindow* panel = node->GetData();
+            if (panel->IsShown() && panel->IsEnabled() && panel->CanAcceptFocusFromKeyboard()) {
+                wxNavigationKeyEvent down(event);
+                down.SetEventObject(top);
+                down.SetCurrentFocus(top);
+                if (panel->GetEventHandler()->ProcessEvent(down)) {
+                    return;
+                }
+            }
+        } while (node != from);
+        event.Skip();
+    });
 }
