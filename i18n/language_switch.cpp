@@ -82,5 +82,6 @@ void MainFrame::OnLanguageBox(wxCommandEvent&) {
 
     m_productText->SetLabel(Text(kProductText));
 
+    NameControls();
     FitToLayout();
 }

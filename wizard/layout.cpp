@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 
 #include "install/platform.h"
+#include "wizard/accessibility.h"
 #include "wizard/pictures/zeltrix_picture.xpm"
 #include "wizard/xpm_image.h"
 
@@ -88,6 +89,8 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     m_pictureSizer->Add(m_productText, 0, wxALL, 5);
     m_pictureBoxSizer = new wxStaticBoxSizer(wxHORIZONTAL, parent, wxEmptyString);
     m_pictureBoxSizer->Add(pictureWindow, 1, wxALL | wxEXPAND, 5);
+    // A picture: nothing there for the keyboard or a screen reader.
+    KeepOutOfFocusChain(pictureWindow);
 
     // Choice page
     m_choicePanel = NewPanel(parent);
@@ -265,6 +268,8 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     m_nextButton = NewButton(buttonPanel, ID_NEXT, Text(kNextButton));
     m_cancelButton = NewButton(buttonPanel, ID_CANCEL, Text(kCancelButton));
     m_previousButton = NewButton(buttonPanel, ID_PREVIOUS, Text(kPreviousButton));
+    // The keyboard goes through the buttons as they stand: Previous, Next, Cancel.
+    m_previousButton->MoveBeforeInTabOrder(m_nextButton);
     m_buttonSizer->Add(m_aboutText, 1, wxALL, 5);
     m_buttonSizer->Add(m_previousButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_buttonSizer->Add(m_nextButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -294,6 +299,9 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     outerColumn->Add(innerColumn, 0, wxALL | wxALIGN_CENTER, 5);
     m_topSizer = new wxBoxSizer(wxHORIZONTAL);
     m_topSizer->Add(outerColumn, 1, wxALL | wxALIGN_CENTER, 5);
+
+    NameControls();
+    ChainPanelsForKeyboard(parent);
 
     if (setSizer) {
         parent->SetSizer(m_topSizer, true);

@@ -1,5 +1,6 @@
 #include "wizard/main_frame.h"
 
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/icon.h>
 #include <wx/image.h>
@@ -17,9 +18,9 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_BUTTON  (ID_BROWSE,   MainFrame::OnBrowse)
     EVT_RADIOBOX(ID_LANGUAGE, MainFrame::OnLanguageBox)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
+MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, style, wxFrameNameStr) {
     // Before any control exists, so the first page's radio marks are styled from the start.
     UsePrerenderedIndicatorMarks();
@@ -41,5 +42,13 @@ MainFrame::~MainFrame() {
 }
 
 void MainFrame::OnCancel(wxCommandEvent&) {
-    Close(true);
+    CloseWizard(true);
+}
+
+// The frame is destroyed when the event loop next runs idle. A click through an accessibility
+// action comes without the input event that would wake the loop, so it is woken here; otherwise
+// the wizard would stay until the mouse next moves.
+void MainFrame::CloseWizard(bool force) {
+    Close(force);
+    wxWakeUpIdle();
 }

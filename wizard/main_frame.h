@@ -73,6 +73,10 @@ class MainFrame : public wxFrame {
     void CreateLink(int csidl, const char* createdLine, const char* notCreatedLine);
     void RemoveLink(int csidl, int gaugeValue);
     void FitToLayout();
+    // Closes the frame and makes sure the event loop gets round to destroying it.
+    void CloseWizard(bool force);
+    // What assistive technology reads; again after every language change.
+    void NameControls();
 
     wxStaticText* m_welcomeTitle;
     wxStaticText* m_welcomeText1;

@@ -102,6 +102,8 @@ void MainFrame::ShowStep(int step) {
     }
 
     FitToLayout();
+    // The control that had the focus may be hidden with its page; Next is shown on every step.
+    m_nextButton->SetFocus();
 }
 
 // The frame grows or shrinks to what the shown page, the picture column and the buttons need.
@@ -153,7 +155,7 @@ void MainFrame::OnNext(wxCommandEvent&) {
         case 9:
         case 10:
         case 11:
-            Close(false);
+            CloseWizard(false);
             return;
         default:
             return;

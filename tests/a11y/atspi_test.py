@@ -1,0 +1,332 @@
+#!/usr/bin/python3
+"""The wizard as a screen reader meets it, through AT-SPI alone.
+
+Starts the real wizard program (argument 1) several times: an installation and a removal in each
+language, and a failed folder check in each language. On every page it checks that the controls
+that show and take the focus are exactly those of the page and the button bar, each with its role
+and its name in the current language, and that any "labelled by" text says the same as the name.
+Every press is an accessibility action; the logs must come out exact, and the program must end
+within two seconds of the last press.
+
+Runs inside run_atspi_test.sh: private D-Bus session, empty /opt, temporary HOME.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+WIZARD = sys.argv[1]
+HOME = os.environ["HOME"]
+DESKTOP = os.path.join(HOME, "Desktop")
+START_MENU = os.path.join(HOME, ".local/share/applications")
+DESKTOP_LINK = os.path.join(DESKTOP, "ZELTRIX(100).desktop")
+START_MENU_LINK = os.path.join(START_MENU, "ZELTRIX(100).desktop")
+
+# The texts of the controls, English and Dutch, as the language tables hold them; the folder
+# field's name is the one accessible name that no table of the window shows.
+TEXTS = {
+    "next": ("Next", "Volgende"),
+    "install": ("Install", "Installeren"),
+    "finish": ("Finish", "Beeindigen"),
+    "previous": ("Previous", "Vorige"),
+    "cancel": ("Cancel", "Afbreken"),
+    "browse": ("Browse", "Bladeren"),
+    "action install": ("Install", "Installeren"),
+    "action uninstall": ("Uninstall", "Verwijderen"),
+    "dutch": ("Dutch", "Nederlands"),
+    "english": ("English", "Engels"),
+    "licence": ("License agreement.", "Licentie overeenkomst."),
+    "accept": (
+        "I accept the terms in the Freeware License Agreement",
+        "Ik accepteer de voorwaarden in bovenstaande overeenkomst",
+    ),
+    "folder": ("Installation folder", "Installatiefolder"),
+    "desktop": ("Shortcut to desktop", "Snelkoppeling naar bureaublad"),
+    "start menu": ("Shortcut to Start Menu", "Snelkoppeling naar Start Menu"),
+    "install log": ("Install software.", "Installatie software."),
+    "remove log": ("Remove software.", "Verwijderen software."),
+    "error": ("Installation not completed.", "Installatie niet voltooid."),
+}
+
+# What shows and takes the focus on each page: (role, text key), the button bar included.
+PAGES = {
+    "choice": [
+        ("radio button", "action install"),
+        ("radio button", "action uninstall"),
+        ("radio button", "dutch"),
+        ("radio button", "english"),
+        ("push button", "next"),
+        ("push button", "cancel"),
+    ],
+    "welcome": [("push button", "previous"), ("push button", "next"), ("push button", "cancel")],
+    "remove confirm": [
+        ("push button", "previous"),
+        ("push button", "next"),
+        ("push button", "cancel"),
+    ],
+    "licence": [
+        ("text", "licence"),
+        ("check box", "accept"),
+        ("push button", "previous"),
+        ("push button", "next"),
+        ("push button", "cancel"),
+    ],
+    "options": [
+        ("text", "folder"),
+        ("push button", "browse"),
+        ("check box", "desktop"),
+        ("check box", "start menu"),
+        ("push button", "previous"),
+        ("push button", "install"),
+        ("push button", "cancel"),
+    ],
+    "installing": [("text", "install log"), ("push button", "next")],
+    "installed": [("push button", "finish")],
+    "failed": [("text", "error"), ("push button", "finish")],
+    "removing": [("text", "remove log"), ("push button", "next")],
+    "removed": [("push button", "finish")],
+}
+
+INSTALL_LOG = (
+    "Directory ZELTRIX-100 created \r\n"
+    "File copied : ZELTRIX-100.exe (666560)\r\n"
+    "File copied : sqlite.db (16384)\r\n"
+    "Desktop shortcut created (0) !!\r\n"
+    "Startmenu shortcut created (0) !!\r\n"
+)
+INSTALL_END = ("\r\n Installation finished !\r\n", "\r\n Installatie gereed !\r\n")
+REMOVE_LOG = (
+    "File ZELTRIX-100.exe removed \r\n"
+    "File ZELTRIX-100.txt not existing \r\n"
+    "File sqlite.db removed \r\n"
+    "Directory ZELTRIX-100 removed \r\n"
+    f"File {DESKTOP_LINK} removed !\r\n"
+    f"File {START_MENU_LINK} removed !\r\n"
+)
+REMOVE_END = ("\r\n Removal completed !\r\n", "\r\n Verwijdering voltooid !\r\n")
+
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL:", message, flush=True)
+
+
+def descendants(node):
+    for child in node:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def focusable_showing(app):
+    """Every control a keyboard or screen reader user can reach now."""
+    found = []
+    for node in descendants(app):
+        states = node.getState()
+        if states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_FOCUSABLE):
+            found.append(node)
+    return found
+
+
+def described(nodes):
+    return sorted((node.getRoleName(), node.name) for node in nodes)
+
+
+class Wizard:
+    """One run of the program, reached through the accessibility bus only."""
+
+    def __init__(self):
+        self.process = subprocess.Popen([WIZARD])
+        self.app = None
+        self.language = 0  # index into TEXTS: 0 English, 1 Dutch
+        deadline = time.time() + 30
+        while self.app is None and time.time() < deadline:
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None and app.get_process_id() == self.process.pid:
+                    self.app = app
+            time.sleep(0.2)
+        if self.app is None:
+            self.process.kill()
+            raise SystemExit("the wizard never showed up on the accessibility bus")
+
+    def expected(self, page):
+        return sorted((role, TEXTS[key][self.language]) for role, key in PAGES[page])
+
+    def wait_for_page(self, page):
+        """Until exactly the page's controls show, then checks their labels; False if never."""
+        wanted = self.expected(page)
+        deadline = time.time() + 15
+        seen = []
+        while time.time() < deadline:
+            nodes = focusable_showing(self.app)
+            seen = described(nodes)
+            if seen == wanted:
+                self.check_labels(page, nodes)
+                return True
+            time.sleep(0.1)
+        fail(f"{page} page ({'en nl'.split()[self.language]}): showing {seen}, wanted {wanted}")
+        return False
+
+    def check_labels(self, page, nodes):
+        for node in nodes:
+            for relation in node.getRelationSet():
+                if relation.getRelationType() != pyatspi.RELATION_LABELLED_BY:
+                    continue
+                for i in range(relation.getNTargets()):
+                    label = relation.getTarget(i).name
+                    if label != node.name:
+                        fail(f"{page} page: {node.getRoleName()} {node.name!r} is labelled by "
+                             f"{label!r}")
+
+    def control(self, role, key):
+        name = TEXTS[key][self.language]
+        for node in focusable_showing(self.app):
+            if node.getRoleName() == role and node.name == name:
+                return node
+        raise AssertionError(f"no {role} {name!r} shows")
+
+    def press(self, role, key):
+        action = self.control(role, key).queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if "click" not in names:
+            raise AssertionError(f"{role} {key} offers no click, only {names}")
+        action.doAction(names.index("click"))
+
+    def wait_until_checked(self, role, key):
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            if self.control(role, key).getState().contains(pyatspi.STATE_CHECKED):
+                return
+            time.sleep(0.05)
+        fail(f"{role} {key} never became checked")
+
+    def text_of(self, key):
+        text = self.control("text", key).queryText()
+        return text.getText(0, text.characterCount)
+
+    def finish(self):
+        """The last press: Finish must end the program within two seconds."""
+        self.press("push button", "finish")
+        pressed = time.time()
+        try:
+            code = self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            fail("the wizard was still running ten seconds after Finish")
+            return
+        took = time.time() - pressed
+        if took > 2:
+            fail(f"the wizard ended {took:.2f} s after Finish, more than two seconds")
+        if code != 0:
+            fail(f"the wizard exited with {code}")
+
+    def abandon(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def choose_language(wizard, language):
+    wizard.wait_for_page("choice")
+    if language == 1:
+        wizard.press("radio button", "dutch")
+        wizard.language = 1
+        wizard.wait_for_page("choice")
+
+
+def install(language):
+    wizard = Wizard()
+    try:
+        choose_language(wizard, language)
+        wizard.press("push button", "next")
+        wizard.wait_for_page("welcome")
+        wizard.press("push button", "next")
+        wizard.wait_for_page("licence")
+        wizard.press("check box", "accept")
+        wizard.wait_until_checked("check box", "accept")
+        wizard.press("push button", "next")
+        wizard.wait_for_page("options")
+        if wizard.text_of("folder") != "/opt":
+            fail(f"the folder field reads {wizard.text_of('folder')!r}")
+        wizard.press("check box", "start menu")
+        wizard.wait_until_checked("check box", "start menu")
+        wizard.press("push button", "install")
+        wizard.wait_for_page("installing")
+        log = wizard.text_of("install log")
+        if log != INSTALL_LOG + INSTALL_END[language]:
+            fail(f"install log {log!r}")
+        wizard.press("push button", "next")
+        wizard.wait_for_page("installed")
+        wizard.finish()
+    finally:
+        wizard.abandon()
+    for path in ("/opt/ZELTRIX-100/ZELTRIX-100.exe", "/opt/ZELTRIX-100/sqlite.db", DESKTOP_LINK,
+                 START_MENU_LINK):
+        if not os.path.exists(path):
+            fail(f"the installation left no {path}")
+
+
+def remove(language):
+    wizard = Wizard()
+    try:
+        choose_language(wizard, language)
+        wizard.press("radio button", "action uninstall")
+        wizard.wait_until_checked("radio button", "action uninstall")
+        wizard.press("push button", "next")
+        wizard.wait_for_page("remove confirm")
+        wizard.press("push button", "next")
+        wizard.wait_for_page("removing")
+        log = wizard.text_of("remove log")
+        if log != REMOVE_LOG + REMOVE_END[language]:
+            fail(f"remove log {log!r}")
+        wizard.press("push button", "next")
+        wizard.wait_for_page("removed")
+        wizard.finish()
+    finally:
+        wizard.abandon()
+    for path in ("/opt/ZELTRIX-100", DESKTOP_LINK, START_MENU_LINK):
+        if os.path.exists(path):
+            fail(f"the removal left {path}")
+
+
+def fail_folder_check(language):
+    """Without a desktop folder the check fails and the failed page shows its reason."""
+    shutil.rmtree(DESKTOP)
+    wizard = Wizard()
+    try:
+        choose_language(wizard, language)
+        wizard.press("push button", "next")
+        wizard.wait_for_page("welcome")
+        wizard.press("push button", "next")
+        wizard.wait_for_page("licence")
+        wizard.press("check box", "accept")
+        wizard.wait_until_checked("check box", "accept")
+        wizard.press("push button", "next")
+        wizard.wait_for_page("options")
+        wizard.press("push button", "install")
+        wizard.wait_for_page("failed")
+        if not wizard.text_of("error").startswith("Directory not exists : "):
+            fail(f"error text {wizard.text_of('error')!r}")
+        wizard.finish()
+    finally:
+        wizard.abandon()
+        os.makedirs(DESKTOP)
+
+
+for language in (0, 1):
+    install(language)
+    remove(language)
+    fail_folder_check(language)
+
+if failures:
+    print(f"{len(failures)} failure(s)")
+    sys.exit(1)
+print("all pages named and both walks done through accessibility actions")

@@ -1,0 +1,350 @@
+// What a screen reader and a keyboard user get on Windows: MSAA names read back the way a screen
+// reader reads them, a whole installation and removal by keys sent with SendInput, and the
+// program ending when its buttons are pressed with BM_CLICK from another process.
+
+#include <oleacc.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include "windows_files.h"
+#include "wizard_test.h"
+
+namespace {
+
+// The name a screen reader announces for the window, from the window's MSAA object.
+std::wstring AccessibleName(wxWindow* window) {
+    IAccessible* accessible = nullptr;
+    const HRESULT found = AccessibleObjectFromWindow(static_cast<HWND>(window->GetHWND()),
+                                                     static_cast<DWORD>(OBJID_CLIENT),
+                                                     IID_IAccessible, (void**)&accessible);
+    if (FAILED(found) || accessible == nullptr) {
+        return L"<no accessible object>";
+    }
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    const HRESULT named = accessible->get_accName(self, &name);
+    accessible->Release();
+    std::wstring text = SUCCEEDED(named) && name != nullptr ? std::wstring(name) : L"<no name>";
+    SysFreeString(name);
+    return text;
+}
+
+class AccessibilityTest : public WizardTest {
+  protected:
+    // The window in front, with the keyboard.
+    void TakeKeyboard() {
+        const HWND window = static_cast<HWND>(frame->GetHWND());
+        SetForegroundWindow(window);
+        SetActiveWindow(window);
+        Settle();
+    }
+
+    // One key, down and up, through the system's input queue; Shift held when asked.
+    void Press(WORD key, bool shift = false) {
+        std::vector<INPUT> inputs;
+        auto add = [&inputs](WORD code, bool up) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = code;
+            input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            inputs.push_back(input);
+        };
+        if (shift) {
+            add(VK_SHIFT, false);
+        }
+        add(key, false);
+        add(key, true);
+        if (shift) {
+            add(VK_SHIFT, true);
+        }
+        ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
+                  inputs.size());
+        YieldFor(150);
+    }
+
+    // Tabs until the control has the focus; fails if a whole round never reaches it.
+    void TabTo(wxWindow* control, bool backward = false) {
+        for (int i = 0; i < 12 && !HasFocus(control); ++i) {
+            Press(VK_TAB, backward);
+        }
+        ASSERT_TRUE(HasFocus(control)) << "Tab never reached " << control->GetName();
+    }
+
+    // A radio box's focus sits on the native button of one of its items.
+    static bool HasFocus(wxWindow* control) {
+        const HWND focus = GetFocus();
+        return focus == static_cast<HWND>(control->GetHWND()) ||
+               (dynamic_cast<wxRadioBox*>(control) != nullptr && wxWindow::FindFocus() == control);
+    }
+
+    static void YieldFor(long milliseconds) {
+        wxStopWatch watch;
+        while (watch.Time() < milliseconds) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+    }
+
+    void ExpectClosed() {
+        wxStopWatch watch;
+        while (frame && watch.Time() < 2000) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        EXPECT_FALSE(frame) << "the wizard is still open";
+    }
+};
+
+// Every control named here has words on screen that are not its own, or none at all.
+TEST_F(AccessibilityTest, NamedControlsInBothLanguages) {
+    NewFrame();
+    const auto p = probe.get();
+    const struct {
+        wxWindow* control;
+        const wchar_t* english;
+        const wchar_t* dutch;
+    } cases[] = {
+        {p->acceptCheck(), L"I accept the terms in the Freeware License Agreement",
+         L"Ik accepteer de voorwaarden in bovenstaande overeenkomst"},
+        {p->dirText(), L"Installation folder", L"Installatiefolder"},
+        {p->licenseTextCtrl(), L"License agreement.", L"Licentie overeenkomst."},
+        {p->log(), L"Install software.", L"Installatie software."},
+        {p->removeLog(), L"Remove software.", L"Verwijderen software."},
+        {p->errorText(), L"Installation not completed.", L"Installatie niet voltooid."},
+        {p->desktopCheck(), L"Shortcut to desktop", L"Snelkoppeling naar bureaublad"},
+        {p->startMenuCheck(), L"Shortcut to Start Menu", L"Snelkoppeling naar Start Menu"},
+        {p->nextButton(), L"Next", L"Volgende"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AccessibleName(c.control), c.english) << c.english;
+    }
+    ClickRadioItem(p->languageRadio(), "Dutch");
+    ASSERT_EQ(p->language(), 0);
+    for (const auto& c : cases) {
+        EXPECT_EQ(AccessibleName(c.control), c.dutch) << c.english;
+    }
+}
+
+TEST_F(AccessibilityTest, KeyboardInstallThenRemove) {
+    NewFrame();
+    TakeKeyboard();
+    const auto p = probe.get();
+    ASSERT_TRUE(HasFocus(p->nextButton())) << "the focus starts on Next";
+    Press(VK_SPACE);  // choice -> welcome
+    ASSERT_EQ(p->step(), 2);
+    Press(VK_RETURN);  // welcome -> licence
+    ASSERT_EQ(p->step(), 4);
+    EXPECT_TRUE(HasFocus(p->nextButton()));
+    TabTo(p->acceptCheck(), true);
+    Press(VK_SPACE);
+    ASSERT_TRUE(p->acceptCheck()->IsChecked());
+    TabTo(p->nextButton());
+    Press(VK_SPACE);
+    ASSERT_EQ(p->step(), 5);
+    TabTo(p->startMenuCheck(), true);
+    Press(VK_SPACE);
+    ASSERT_TRUE(p->desktopCheck()->IsChecked());
+    ASSERT_TRUE(p->startMenuCheck()->IsChecked());
+    TabTo(p->nextButton());
+    Press(VK_RETURN);  // Install
+    ASSERT_EQ(p->step(), 6);
+    EXPECT_EQ(NativeText(p->log()),
+              L"Directory ZELTRIX-100 created \r\n"
+              L"File copied : ZELTRIX-100.exe (666560)\r\n"
+              L"File copied : sqlite.db (16384)\r\n"
+              L"Desktop shortcut created (0) !!\r\n"
+              L"Startmenu shortcut created (0) !!\r\n"
+              L"\r\n Installation finished !\r\n");
+    EXPECT_TRUE(HasFocus(p->nextButton()));
+    Press(VK_SPACE);
+    ASSERT_EQ(p->step(), 8);
+    Press(VK_RETURN);  // Finish
+    ExpectClosed();
+
+    NewFrame();
+    TakeKeyboard();
+    const auto q = probe.get();
+    TabTo(q->actionRadio(), true);
+    Press(VK_RIGHT);
+    if (q->actionRadio()->GetSelection() != 1) {
+        Press(VK_SPACE);  // where the arrow only moves the focus, Space selects
+    }
+    ASSERT_EQ(q->actionRadio()->GetSelection(), 1);
+    TabTo(q->nextButton());
+    Press(VK_SPACE);
+    ASSERT_EQ(q->step(), 3);
+    Press(VK_SPACE);
+    ASSERT_EQ(q->step(), 7);
+    EXPECT_EQ(NativeText(q->removeLog()),
+              L"File ZELTRIX-100.exe removed \r\n"
+              L"File ZELTRIX-100.txt not existing \r\n"
+              L"File sqlite.db removed \r\n"
+              L"Directory ZELTRIX-100 removed \r\n"
+              L"File " +
+                  DesktopLink() + L" removed !\r\nFile " + StartMenuLink() +
+                  L" removed !\r\n\r\n Removal completed !\r\n");
+    Press(VK_SPACE);
+    ASSERT_EQ(q->step(), 10);
+    Press(VK_SPACE);  // Finish
+    ExpectClosed();
+    EXPECT_FALSE(DirectoryExists(L"c:\\Program Files\\ZELTRIX-100"));
+    EXPECT_TRUE(log->errors.empty());
+}
+
+// ---- The real program, pressed from outside.
+
+struct WindowSearch {
+    DWORD process;
+    std::wstring text;  // empty: the process's visible top-level window
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindWindowOf(HWND window, LPARAM param) {
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t text[128] = {};
+    GetWindowTextW(window, text, 128);
+    if (owner == search->process && IsWindowVisible(window) &&
+        (search->text.empty() || search->text == text)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// zeltrix-setup.exe stands two folders above this test program in the build tree.
+std::wstring SetupProgram() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring program = path;
+    for (int i = 0; i < 3; ++i) {
+        program.erase(program.find_last_of(L'\\'));
+    }
+    return program + L"\\zeltrix-setup.exe";
+}
+
+class SetupProcess {
+  public:
+    SetupProcess() {
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        std::wstring commandLine = L"\"" + SetupProgram() + L"\"";
+        started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &startup, &info) != 0;
+    }
+    ~SetupProcess() {
+        if (started) {
+            if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT) {
+                TerminateProcess(info.hProcess, 1);
+            }
+            CloseHandle(info.hThread);
+            CloseHandle(info.hProcess);
+        }
+    }
+
+    // The wizard's window, or a button or box in it by its text; waits for it to show.
+    HWND Find(const std::wstring& text = L"") {
+        for (int i = 0; i < 300; ++i) {
+            WindowSearch search{info.dwProcessId, text};
+            if (text.empty()) {
+                EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
+            } else if (HWND top = Find()) {
+                EnumChildWindows(top, FindWindowOf, reinterpret_cast<LPARAM>(&search));
+            }
+            if (search.found != nullptr) {
+                return search.found;
+            }
+            Sleep(50);
+        }
+        return nullptr;
+    }
+
+    // BM_CLICK as another program (or a screen reader) sends it.
+    void Press(const std::wstring& text) {
+        const HWND control = Find(text);
+        ASSERT_NE(control, nullptr) << "no " << std::string(text.begin(), text.end());
+        SendMessageW(control, BM_CLICK, 0, 0);
+    }
+
+    // Whether the program ends within two seconds, with exit code 0.
+    bool EndsWithinTwoSeconds() {
+        if (WaitForSingleObject(info.hProcess, 2000) != WAIT_OBJECT_0) {
+            return false;
+        }
+        DWORD code = 1;
+        GetExitCodeProcess(info.hProcess, &code);
+        return code == 0;
+    }
+
+    bool started = false;
+    PROCESS_INFORMATION info = {};
+};
+
+using ClosingTest = WizardTest;
+
+TEST_F(ClosingTest, CancelAndCloseBoxEndTheProgram) {
+    {
+        SetupProcess setup;
+        ASSERT_TRUE(setup.started) << "cannot start the wizard";
+        setup.Press(L"Cancel");
+        EXPECT_TRUE(setup.EndsWithinTwoSeconds()) << "Cancel";
+    }
+    {
+        SetupProcess setup;
+        ASSERT_TRUE(setup.started);
+        const HWND window = setup.Find();
+        ASSERT_NE(window, nullptr);
+        PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        EXPECT_TRUE(setup.EndsWithinTwoSeconds()) << "close box";
+    }
+}
+
+TEST_F(ClosingTest, FinishAfterAnInstallationByBmClickEndsTheProgram) {
+    SetupProcess setup;
+    ASSERT_TRUE(setup.started);
+    setup.Press(L"Next");  // choice -> welcome
+    Sleep(300);
+    setup.Press(L"Next");  // welcome -> licence
+    Sleep(300);
+    const HWND window = setup.Find();
+    ASSERT_NE(window, nullptr);
+    // The acceptance box has no text of its own: the only shown check box without one.
+    struct Unnamed {
+        HWND found = nullptr;
+    } box;
+    EnumChildWindows(
+        window,
+        [](HWND window, LPARAM param) -> BOOL {
+            wchar_t className[32] = {};
+            GetClassNameW(window, className, 32);
+            const LONG type = GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK;
+            if (std::wstring(className) == L"Button" && GetWindowTextLengthW(window) == 0 &&
+                IsWindowVisible(window) && (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX)) {
+                reinterpret_cast<Unnamed*>(param)->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&box));
+    ASSERT_NE(box.found, nullptr) << "no acceptance box";
+    SendMessageW(box.found, BM_CLICK, 0, 0);
+    Sleep(300);
+    setup.Press(L"Next");  // licence -> options
+    setup.Press(L"Install");
+    setup.Press(L"Next");  // install log -> finished page
+    setup.Press(L"Finish");
+    EXPECT_TRUE(setup.EndsWithinTwoSeconds()) << "Finish";
+    EXPECT_TRUE(FileExists(L"c:\\Program Files\\ZELTRIX-100\\ZELTRIX-100.exe"));
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "wizard/accessibility.h"
+
+#include <gtk/gtk.h>
+
+#include <wx/window.h>
+
+namespace {
+
+// Where assistive technology meets a wx window: its outer widget and, where that only frames
+// another one (a text control's scrolled window), the widget inside that takes the focus.
+void ForEachWidget(wxWindow* window, void (*apply)(GtkWidget*)) {
+    GtkWidget* outer = window->GetHandle();
+    GtkWidget* inner = window->GetConnectWidget();
+    if (outer != nullptr) {
+        apply(outer);
+    }
+    if (inner != nullptr && inner != outer) {
+        apply(inner);
+    }
+}
+
+// Removes every relation of one type, and its reverse on the other end.
+void RemoveRelations(AtkObject* object, AtkRelationType type, AtkRelationType reverse) {
+    AtkRelationSet* set = atk_object_ref_relation_set(object);
+    while (AtkRelation* relation = atk_relation_set_get_relation_by_type(set, type)) {
+        GPtrArray* targets = atk_relation_get_target(relation);
+        for (guint i = 0; i < targets->len; ++i) {
+            atk_object_remove_relationship(ATK_OBJECT(g_ptr_array_index(targets, i)), reverse,
+                                           object);
+        }
+        atk_relation_set_remove(set, relation);
+    }
+    g_object_unref(set);
+}
+
+// wx ties each text to the next control that takes the focus, as if the text were its mnemonic
+// label, whenever it puts the tab order right; GTK then reports the text as the control's label.
+// None of the wizard's texts carries a mnemonic, so a text refuses every such tie.
+void OnMnemonicWidget(GObject* label, GParamSpec*, gpointer) {
+    if (gtk_label_get_mnemonic_widget(GTK_LABEL(label)) != nullptr) {
+        gtk_label_set_mnemonic_widget(GTK_LABEL(label), nullptr);
+    }
+}
+
+void RefuseMnemonicWidget(GtkWidget* label) {
+    gtk_label_set_mnemonic_widget(GTK_LABEL(label), nullptr);
+    const gpointer handler = reinterpret_cast<gpointer>(OnMnemonicWidget);
+    if (g_signal_handler_find(label, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr, handler, nullptr) == 0) {
+        g_signal_connect(label, "notify::mnemonic-widget", G_CALLBACK(OnMnemonicWidget), nullptr);
+    }
+}
+
+void ForgetRelations(GtkWidget* widget) {
+    AtkObject* object = gtk_widget_get_accessible(widget);
+    RemoveRelations(object, ATK_RELATION_LABELLED_BY, ATK_RELATION_LABEL_FOR);
+    RemoveRelations(object, ATK_RELATION_LABEL_FOR, ATK_RELATION_LABELLED_BY);
+}
+
+// A static text is a label; a radio box or a static box is a frame with a label of its own.
+void ForgetLabels(GtkWidget* widget) {
+    GtkWidget* label = widget;
+    if (GTK_IS_FRAME(widget)) {
+        label = gtk_frame_get_label_widget(GTK_FRAME(widget));
+    }
+    if (label != nullptr && GTK_IS_LABEL(label)) {
+        RefuseMnemonicWidget(label);
+        ForgetRelations(label);
+    }
+    ForgetRelations(widget);
+}
+
+void CannotFocus(GtkWidget* widget) {
+    gtk_widget_set_can_focus(widget, FALSE);
+    if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(
+            GTK_CONTAINER(widget), [](GtkWidget* child, gpointer) { CannotFocus(child); }, nullptr);
+    }
+}
+
+}  // namespace
+
+void ForgetGuessedAccessibleLabels(wxWindow* top) {
+    ForEachWidget(top, ForgetLabels);
+    for (wxWindow* child : top->GetChildren()) {
+        ForgetGuessedAccessibleLabels(child);
+    }
+}
+
+void SetAccessibleName(wxWindow* control, const wxString& name, wxWindow* shownBy) {
+    AtkObject* object = gtk_widget_get_accessible(control->GetConnectWidget());
+    RemoveRelations(object, ATK_RELATION_LABELLED_BY, ATK_RELATION_LABEL_FOR);
+    atk_object_set_name(object, name.utf8_str());
+    if (shownBy != nullptr) {
+        AtkObject* label = gtk_widget_get_accessible(shownBy->GetHandle());
+        atk_object_add_relationship(object, ATK_RELATION_LABELLED_BY, label);
+        atk_object_add_relationship(label, ATK_RELATION_LABEL_FOR, object);
+    }
+}
+
+void KeepOutOfFocusChain(wxWindow* window) {
+    window->DisableFocusFromKeyboard();
+    ForEachWidget(window, CannotFocus);
+}
+
+void ChainPanelsForKeyboard(wxWindow*) {}

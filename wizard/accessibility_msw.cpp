@@ -1,0 +1,96 @@
+#include "wizard/accessibility.h"
+
+#include <wx/access.h>
+#include <wx/event.h>
+#include <wx/window.h>
+
+#if wxUSE_ACCESSIBILITY
+
+namespace {
+
+// Answers the name it was given, if any, and leaves everything else (role, state, value, the
+// name of an unnamed window) to the system's own MSAA object for the window.
+class NamedAccessible : public wxAccessible {
+  public:
+    explicit NamedAccessible(wxWindow* window) : wxAccessible(window) {}
+    void SetName(const wxString& name) { m_name = name; }
+    wxAccStatus GetName(int childId, wxString* name) override {
+        if (childId != wxACC_SELF || m_name.empty()) {
+            return wxACC_NOT_IMPLEMENTED;
+        }
+        *name = m_name;
+        return wxACC_OK;
+    }
+
+  private:
+    wxString m_name;
+};
+
+NamedAccessible* NamedAccessibleOf(wxWindow* window) {
+    NamedAccessible* named = dynamic_cast<NamedAccessible*>(window->GetAccessible());
+    if (named == nullptr) {
+        named = new NamedAccessible(window);
+        window->SetAccessible(named);
+    }
+    return named;
+}
+
+}  // namespace
+
+// wx's own default reads a window by its internal name ("check", "text", "panel"); the system's
+// object reads the window's text, as it would without wx's accessibility.
+void ForgetGuessedAccessibleLabels(wxWindow* top) {
+    NamedAccessibleOf(top);
+    for (wxWindow* child : top->GetChildren()) {
+        ForgetGuessedAccessibleLabels(child);
+    }
+}
+
+// MSAA has no "labelled by": the name is all a screen reader gets.
+void SetAccessibleName(wxWindow* control, const wxString& name, wxWindow*) {
+    NamedAccessibleOf(control)->SetName(name);
+}
+
+#else
+
+// Without wx's accessibility the system names each control from its own text.
+void ForgetGuessedAccessibleLabels(wxWindow*) {}
+void SetAccessibleName(wxWindow*, const wxString&, wxWindow*) {}
+
+#endif
+
+void KeepOutOfFocusChain(wxWindow* window) {
+    window->DisableFocusFromKeyboard();
+}
+
+// A panel that runs out of controls asks its parent to move the focus on, naming itself as the
+// focus; the frame hands the key down to the next shown panel, which focuses its first control
+// (its last, going back). A panel without one passes, and the round ends at the panel it began.
+void ChainPanelsForKeyboard(wxWindow* top) {
+    top->Bind(wxEVT_NAVIGATION_KEY, [top](wxNavigationKeyEvent& event) {
+        const wxWindowList& panels = top->GetChildren();
+        wxWindowList::compatibility_iterator from = panels.Find(event.GetCurrentFocus());
+        if (!from) {
+            event.Skip();
+            return;
+        }
+        const bool forward = event.GetDirection();
+        wxWindowList::compatibility_iterator node = from;
+        do {
+            node = forward ? node->GetNext() : node->GetPrevious();
+            if (!node) {
+                node = forward ? panels.GetFirst() : panels.GetLast();
+            }
+            wxWindow* panel = node->GetData();
+            if (panel->IsShown() && panel->IsEnabled() && panel->CanAcceptFocusFromKeyboard()) {
+                wxNavigationKeyEvent down(event);
+                down.SetEventObject(top);
+                down.SetCurrentFocus(top);
+                if (panel->GetEventHandler()->ProcessEvent(down)) {
+                    return;
+                }
+            }
+        } while (node != from);
+        event.Skip();
+    });
+}
