@@ -107,6 +107,7 @@ TEST_F(ReliabilityTest, FailedInstallEndsOnTheNotCompletedPage) {
     for (const auto& c : cases) {
         const std::string folder = c.folder();
         if (folder.empty()) {
+            NoteCaseSkipped(c.what, "cannot mount a file system here: " + PrivateOptFailure());
             continue;
         }
         EXPECT_EQ(InstallFrom(folder, false), 11) << c.what;
@@ -222,7 +223,7 @@ TEST_F(ReliabilityTest, HostileFolderNamesCannotChangeTheShortcutsCommand) {
 // resolves it: only the named files are written there, and removal never deletes the link.
 TEST_F(ReliabilityTest, LinkedInstallationFolderIsFollowedNotReplaced) {
     if (!PrivateOptAvailable()) {
-        GTEST_SKIP() << "removal works on /opt: needs a private /opt (root)";
+        GTEST_SKIP() << "removal works on /opt: needs a private /opt: " << PrivateOptFailure();
     }
     const std::string elsewhere = *parent / "elsewhere";
     std::filesystem::create_directories(elsewhere);
@@ -251,7 +252,7 @@ TEST_F(ReliabilityTest, LinkedInstallationFolderIsFollowedNotReplaced) {
 
 TEST_F(ReliabilityTest, ReadOnlyInstallationIsLeftWholeAndSaysSo) {
     if (!PrivateOptAvailable()) {
-        GTEST_SKIP() << "removal works on /opt: needs a private /opt (root)";
+        GTEST_SKIP() << "removal works on /opt: needs a private /opt: " << PrivateOptFailure();
     }
     const std::string folder = "/opt/ZELTRIX-100";
     std::filesystem::create_directories(folder);
@@ -293,7 +294,7 @@ long ResidentKiB() {
 
 TEST_F(ReliabilityTest, HundredInstallAndRemoveCyclesLeaveNothingBehind) {
     if (!PrivateOptAvailable()) {
-        GTEST_SKIP() << "removal works on /opt: needs a private /opt (root)";
+        GTEST_SKIP() << "removal works on /opt: needs a private /opt: " << PrivateOptFailure();
     }
     auto cycle = [this] {
         EXPECT_EQ(InstallFrom("/opt", true), 8);
