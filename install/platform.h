@@ -55,8 +55,10 @@ class NewFile {
     bool Commit();
 
   private:
+    bool Place();
     bool PlaceUnnamed();
     bool PlaceNamed();
+    void Discard();
     std::wstring m_path;
     std::wstring m_temporary;  // the file's name while it has one that is not `path`
     int m_descriptor = -1;

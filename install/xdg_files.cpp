@@ -111,17 +111,31 @@ NewFile::NewFile(const wchar_t* path) : m_path(xdg::WideOrEmpty(path)) {
 }
 
 NewFile::~NewFile() {
+    Discard();
+}
+
+void NewFile::Discard() {
     const int error = errno;  // the caller may still report why Commit failed
     if (m_descriptor >= 0) {
         close(m_descriptor);
+        m_descriptor = -1;
     }
     if (!m_temporary.empty()) {
         unlink(xdg::PathBytes(m_temporary).c_str());
+        m_temporary.clear();
     }
     errno = error;
 }
 
 bool NewFile::Commit() {
+    const bool placed = Place();
+    if (!placed) {
+        Discard();
+    }
+    return placed;
+}
+
+bool NewFile::Place() {
     if (m_descriptor < 0) {
         return false;
     }
