@@ -56,7 +56,7 @@ class NewFile {
 
   private:
     bool Place();
-    bool PlaceUnnamed();
+    bool PlaceUnnamed();  // Linux only: every Windows file has a name from the start
     bool PlaceNamed();
     void Discard();
     std::wstring m_path;

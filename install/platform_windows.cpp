@@ -47,9 +47,8 @@ bool ReplaceFile(const wchar_t* from, const wchar_t* to) {
 NewFile::NewFile(const wchar_t* path) : m_path(path ? path : L"") {
     for (unsigned attempt = 0;; ++attempt) {
         const std::wstring temporary = TemporaryName(m_path, GetCurrentProcessId(), attempt);
-        const HANDLE handle =
-            CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+        const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS) {
                 continue;
@@ -58,6 +57,7 @@ NewFile::NewFile(const wchar_t* path) : m_path(path ? path : L"") {
             return;
         }
         m_temporary = temporary;
+        // Where the mark cannot be set, the name stays until the next run clears it.
         FILE_DISPOSITION_INFO disposition = {TRUE};
         SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
         m_descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
@@ -106,10 +106,6 @@ bool NewFile::Place() {
         return false;
     }
     return PlaceNamed();
-}
-
-bool NewFile::PlaceUnnamed() {
-    return false;  // every file here has a name from the start
 }
 
 bool NewFile::PlaceNamed() {
