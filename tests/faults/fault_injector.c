@@ -117,13 +117,13 @@ static int OpenAt(int dirfd, const char* path, int flags, mode_t mode,
     return real(dirfd, path, flags, mode);
 }
 
-#define MODE_ARG(flags, mode)                                              \
-    mode_t mode = 0;                                                       \
-    if ((flags) & O_CREAT || ((flags) & O_TMPFILE) == O_TMPFILE) {         \
-        va_list args;                                                      \
-        va_start(args, flags);                                             \
-        mode = va_arg(args, mode_t);                                       \
-        va_end(args);                                                      \
+#define MODE_ARG(flags, mode)                                  \
+    mode_t mode = 0;                                           \
+    if ((flags)&O_CREAT || ((flags)&O_TMPFILE) == O_TMPFILE) { \
+        va_list args;                                          \
+        va_start(args, flags);                                 \
+        mode = va_arg(args, mode_t);                           \
+        va_end(args);                                          \
     }
 
 int openat(int dirfd, const char* path, int flags, ...) {
@@ -190,13 +190,13 @@ PATH_CALL(rename, "rename", (const char* from, const char* to), (from, to), Coun
 PATH_CALL(linkat, "link", (int fd1, const char* from, int fd2, const char* to, int flags),
           (fd1, from, fd2, to, flags), to)
 
-#define FD_CALL(name, kind, type, params, args)                     \
-    type name params {                                              \
-        const char* path = TrackedPath(fd);                         \
-        if (path && Hit(kind, path)) {                              \
-            return -1;                                              \
-        }                                                           \
-        return REAL(name) args;                                     \
+#define FD_CALL(name, kind, type, params, args) \
+    type name params {                          \
+        const char* path = TrackedPath(fd);     \
+        if (path && Hit(kind, path)) {          \
+            return -1;                          \
+        }                                       \
+        return REAL(name) args;                 \
     }
 
 FD_CALL(write, "write", ssize_t, (int fd, const void* data, size_t size), (fd, data, size))
