@@ -210,7 +210,7 @@ TEST_F(ReliabilityTest, FolderNamesThatAreNotUtf8AreTheSameFolderEverywhere) {
         std::string installInto;  // relative to the parent folder
     } cases[] = {
         {"HOME", "h\xe9me \xff", "", "h\xe9me \xff/Desktop", "p"},
-        {"user-dirs.dirs under HOME", "home1", "$HOME/Bur\xe9" "au", "home1/Bur\xe9" "au", "p"},
+        {"user-dirs.dirs under HOME", "home1", "$HOME/Bur\xe9\x61u", "home1/Bur\xe9\x61u", "p"},
         {"user-dirs.dirs absolute", "home2", "ABS/d\xc3(sk", "d\xc3(sk", "p"},
         {"installation parent", "home3", "", "home3/Desktop", "p\xe9re \xed\xa0\x80"},
     };
@@ -371,7 +371,7 @@ TEST_F(ReliabilityTest, HundredInstallAndRemoveCyclesLeaveNothingBehind) {
         cycle();  // warm up: caches of fonts, themes and the like fill once
     }
     const long files = OpenFileCount();
-    const long resident = ResidentKiB();
+    [[maybe_unused]] const long resident = ResidentKiB();  // unread under AddressSanitizer
     for (int i = 0; i < 100; ++i) {
         cycle();
     }
