@@ -4,6 +4,8 @@
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/gauge.h>
+#include <wx/log.h>
+#include <wx/strconv.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -22,40 +24,54 @@ wxString InstalledFilePath(const wxString& folderText, const char* fileName) {
     return parent + separator + "ZELTRIX-100" + separator + fileName;
 }
 
-// A name beside the final file that nothing else uses; the file is made there with O_EXCL, so a
-// link planted under that name is never followed.
-wxString FreeTemporaryName(const wxString& path) {
-    for (unsigned attempt = 0;; ++attempt) {
-        const wxString name = path + wxString::Format(".%lu-%u.tmp", wxGetProcessId(), attempt);
-        if (!wxFileExists(name) && !wxDirExists(name)) {
-            return name;
-        }
-    }
-}
-
-// Writes the pieces straight from where they lie into a temporary file, flushes it to disk and
-// only then puts it in place of the final file, so the final name holds either the old file or
-// the whole new one. Returns the count of the last write, or -1 when the file was not put in place.
+// Writes the pieces straight from where they lie into a new file that takes its final name only
+// once it is whole and on disk, so the final name holds either the old file or the whole new one,
+// and a run that dies leaves at most a temporary that the next run clears. Returns the count of
+// the last write, or -1 when the file was not put in place.
 long WriteWholeFile(const wxString& path, const CarriedPiece* pieces, std::size_t count) {
-    const wxString temporary = FreeTemporaryName(path);
-    wxFile file;
-    if (!file.Create(temporary, false, wxS_DEFAULT)) {
+    const wxString separator(platform::kPathSeparator);
+    platform::RemoveStaleTemporaries(path.BeforeLast(separator[0]).wc_str(),
+                                     path.AfterLast(separator[0]).wc_str());
+    platform::NewFile newFile(path.wc_str());
+    if (newFile.descriptor() < 0) {
+        wxLogSysError("can't create file '%s'", path);
         return -1;
     }
+    wxFile file;
+    file.Attach(newFile.descriptor());
     bool complete = true;
     std::size_t lastCount = 0;
     for (std::size_t i = 0; i < count; ++i) {
         lastCount = file.Write(pieces[i].data, pieces[i].size);
         complete = complete && lastCount == pieces[i].size;
     }
-    complete = file.Flush() && complete;
-    complete = file.Close() && complete;
-    if (complete && platform::ReplaceFile(temporary.wc_str(), path.wc_str())) {
-        return static_cast<long>(lastCount);
+    file.Detach();  // NewFile closes it once it is in place
+    if (!complete) {
+        return -1;
     }
-    wxRemoveFile(temporary);
-    return -1;
+    if (!newFile.Commit()) {
+        wxLogSysError("can't put file '%s' in place", path);
+        return -1;
+    }
+    return static_cast<long>(lastCount);
 }
+
+#ifndef __WINDOWS__
+// The platform layer names files by wx's own rules, so both see the same folder even when its
+// bytes are not valid in any encoding.
+std::string ToolkitFileNameBytes(const std::wstring& name) {
+    const wxCharBuffer bytes = wxConvFileName->cWC2MB(name.c_str());
+    return bytes.data() ? std::string(bytes.data(), bytes.length()) : std::string();
+}
+
+std::wstring ToolkitFileNameText(const std::string& bytes) {
+    const wxWCharBuffer text = wxConvFileName->cMB2WC(bytes.c_str());
+    return text.data() ? std::wstring(text.data(), text.length()) : std::wstring();
+}
+
+[[maybe_unused]] const bool kToolkitFileNames =
+    (platform::SetFileNameEncoding(ToolkitFileNameBytes, ToolkitFileNameText), true);
+#endif
 
 }  // namespace
 

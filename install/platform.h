@@ -25,19 +25,60 @@ namespace platform {
 
 // Where the wizard installs and what it names, as this system spells them.
 extern const wchar_t* const kDefaultParentFolder;  // "c:\Program Files" or "/opt"
-extern const wchar_t* const kRemovalFolder;        // "c:\Program Files\ZELTRIX-100" or "/opt/ZELTRIX-100"
-extern const wchar_t* const kPathSeparator;        // "\" or "/"
-extern const wchar_t* const kLinkFileName;         // "ZELTRIX(100).lnk" or "ZELTRIX(100).desktop"
+extern const wchar_t* const kRemovalFolder;  // "c:\Program Files\ZELTRIX-100" or "/opt/ZELTRIX-100"
+extern const wchar_t* const kPathSeparator;  // "\" or "/"
+extern const wchar_t* const kLinkFileName;   // "ZELTRIX(100).lnk" or "ZELTRIX(100).desktop"
 
 // File-system path of a special folder (CSIDL_DESKTOP, CSIDL_STARTMENU); empty when unresolvable.
 std::wstring SpecialFolderPath(int csidl);
 
-// Creates one folder level; 0 on success, -1 on failure (errno set), like _wmkdir.
+// Creates one folder level and makes its name durable; 0 on success, -1 on failure (errno set),
+// like _wmkdir.
 int MakeDirectory(const wchar_t* path);
+
+// A file being written for `path` that takes that name only in Commit. Until then a process that
+// dies leaves nothing behind (an unnamed file on Linux, one marked for deletion on Windows); where
+// the system cannot do that, a temporary TemporaryName(path) that the next run clears.
+class NewFile {
+  public:
+    explicit NewFile(const wchar_t* path);
+    ~NewFile();  // an uncommitted file goes
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    // A C runtime descriptor to write through; -1 when the file could not be made (errno set).
+    int descriptor() const { return m_descriptor; }
+    // Flushes the file to disk, puts it in the place of `path` in one step and flushes the folder,
+    // so the name and the whole content survive a power cut. False when any of it failed (errno
+    // set); the file is then discarded and an older file at `path` is left as it was, unless the
+    // failure came after the replacement.
+    bool Commit();
+
+  private:
+    bool Place();
+    bool PlaceUnnamed();  // Linux only: every Windows file has a name from the start
+    bool PlaceNamed();
+    void Discard();
+    std::wstring m_path;
+    std::wstring m_temporary;  // the file's name while it has one that is not `path`
+    int m_descriptor = -1;
+};
+
+// Deletes what an interrupted run left of `fileName` in `folder`: regular files named exactly as
+// TemporaryName makes them, and nothing else.
+void RemoveStaleTemporaries(const wchar_t* folder, const wchar_t* fileName);
 
 // Puts the finished file `from` in the place of `to` in one step, replacing any file there, so a
 // reader sees either the old file or the new one. False when it cannot; `from` is then left alone.
 bool ReplaceFile(const wchar_t* from, const wchar_t* to);
+
+#ifndef _WIN32
+// How file names turn into bytes and back. The GUI hands in its toolkit's own rules, so that this
+// layer and the toolkit's file functions name the same file; until then bytes are read as UTF-8.
+using NameToBytes = std::string (*)(const std::wstring&);
+using NameFromBytes = std::wstring (*)(const std::string&);
+void SetFileNameEncoding(NameToBytes toBytes, NameFromBytes fromBytes);
+#endif
 
 // What the shell answers when the folder of a link does not exist.
 constexpr HRESULT kPathNotFoundResult = static_cast<HRESULT>(0x80070003);
@@ -45,7 +86,8 @@ constexpr HRESULT kPathNotFoundResult = static_cast<HRESULT>(0x80070003);
 }  // namespace platform
 
 // Saves a shell link to target at linkPath. S_OK (0) when saved, otherwise the failing HRESULT.
-HRESULT CreateShellLink(const wchar_t* target, const wchar_t* workingDir, const wchar_t* description,
-                        const wchar_t* iconPath, const wchar_t* linkPath);
+HRESULT CreateShellLink(const wchar_t* target, const wchar_t* workingDir,
+                        const wchar_t* description, const wchar_t* iconPath,
+                        const wchar_t* linkPath);
 
 #endif  // ZELTRIX_INSTALL_PLATFORM_H

@@ -5,8 +5,14 @@
 #include "install/platform.h"
 
 #include <direct.h>
+#include <fcntl.h>
+#include <io.h>
 #include <objbase.h>
 #include <shobjidl.h>
+
+#include <cerrno>
+
+#include "install/temporary_names.h"
 
 namespace platform {
 
@@ -33,6 +39,101 @@ int MakeDirectory(const wchar_t* path) {
 bool ReplaceFile(const wchar_t* from, const wchar_t* to) {
     // Same volume, so a rename: never a copy that a reader could see half done.
     return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+// A temporary beside the final file, marked for deletion from the start: the system deletes it
+// when its handle closes, which also happens when the process dies. Commit clears the mark just
+// before the rename, so only that short step can leave a name behind, which the next run clears.
+NewFile::NewFile(const wchar_t* path) : m_path(path ? path : L"") {
+    for (unsigned attempt = 0;; ++attempt) {
+        const std::wstring temporary = TemporaryName(m_path, GetCurrentProcessId(), attempt);
+        const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS) {
+                continue;
+            }
+            errno = EACCES;
+            return;
+        }
+        m_temporary = temporary;
+        // Where the mark cannot be set, the name stays until the next run clears it.
+        FILE_DISPOSITION_INFO disposition = {TRUE};
+        SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+        m_descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+        if (m_descriptor < 0) {
+            CloseHandle(handle);
+            DeleteFileW(temporary.c_str());
+            m_temporary.clear();
+        }
+        return;
+    }
+}
+
+NewFile::~NewFile() {
+    Discard();
+}
+
+void NewFile::Discard() {
+    const DWORD error = GetLastError();  // the caller may still report why Commit failed
+    if (m_descriptor >= 0) {
+        _close(m_descriptor);
+        m_descriptor = -1;
+    }
+    if (!m_temporary.empty()) {
+        DeleteFileW(m_temporary.c_str());  // gone already if the deletion mark held
+        m_temporary.clear();
+    }
+    SetLastError(error);
+}
+
+bool NewFile::Commit() {
+    const bool placed = Place();
+    if (!placed) {
+        Discard();
+    }
+    return placed;
+}
+
+bool NewFile::Place() {
+    if (m_descriptor < 0) {
+        return false;
+    }
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(m_descriptor));
+    FILE_DISPOSITION_INFO keep = {FALSE};
+    if (!FlushFileBuffers(handle) ||
+        !SetFileInformationByHandle(handle, FileDispositionInfo, &keep, sizeof keep)) {
+        return false;
+    }
+    return PlaceNamed();
+}
+
+bool NewFile::PlaceNamed() {
+    const int descriptor = m_descriptor;
+    m_descriptor = -1;
+    if (_close(descriptor) != 0 || !ReplaceFile(m_temporary.c_str(), m_path.c_str())) {
+        return false;
+    }
+    m_temporary.clear();
+    return true;
+}
+
+void RemoveStaleTemporaries(const wchar_t* folder, const wchar_t* fileName) {
+    const std::wstring folderPath = folder ? folder : L"";
+    const std::wstring name = fileName ? fileName : L"";
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folderPath + L"\\" + name + L".*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        const DWORD notAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+        if ((found.dwFileAttributes & notAFile) == 0 &&
+            IsTemporaryName(std::wstring(found.cFileName), name)) {
+            DeleteFileW((folderPath + L"\\" + found.cFileName).c_str());
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
 }
 
 }  // namespace platform

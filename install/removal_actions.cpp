@@ -10,6 +10,10 @@
 void MainFrame::RemoveInstalledFiles() {
     const wxString folder(platform::kRemovalFolder);
     if (wxDirExists(folder)) {
+        // What an interrupted installation left would keep the folder from going.
+        for (const wchar_t* name : {L"ZELTRIX-100.exe", L"sqlite.db"}) {
+            platform::RemoveStaleTemporaries(folder.wc_str(), name);
+        }
         for (const char* name : {"ZELTRIX-100.exe", "ZELTRIX-100.txt", "sqlite.db"}) {
             const wxString path = folder + platform::kPathSeparator + name;
             const char* outcome = " not existing \r\n";

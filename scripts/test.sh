@@ -10,6 +10,12 @@ run=()
 [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1280x1024x24")
 "${run[@]}" ctest --test-dir "$top/build" --output-on-failure -j2
 
+# The tests that need a private /opt, and both sweeps, once more as a plain user: they make a
+# user namespace of their own, so the whole suite runs for anyone, not only for root.
+if [ "$(id -u)" -eq 0 ]; then
+  "$top/scripts/plain_user_tests.sh" "$top/build"
+fi
+
 # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 "$top/scripts/build.sh" "$top/build-sanitize" -DZELTRIX_BUILD_TESTS=ON -DZELTRIX_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \

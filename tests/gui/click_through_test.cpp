@@ -14,7 +14,7 @@ class ClickThroughTest : public WizardTest {
   protected:
     void SetUp() override {
         if (!PrivateOptAvailable()) {
-            GTEST_SKIP() << "installs into /opt: needs a private /opt (root)";
+            GTEST_SKIP() << "installs into /opt: needs a private /opt: " << PrivateOptFailure();
         }
         WizardTest::SetUp();
     }

@@ -247,6 +247,7 @@ TEST_F(InstallActionsTest, FailuresAreReportedAndLeaveNothingHalfWritten) {
     };
     for (const auto& c : cases) {
         if (c.folderText == readOnly && !canMakeReadOnly) {
+            NoteCaseSkipped(c.what, "no read-only folder can be made here");
             continue;
         }
         std::filesystem::remove_all(*parent / "ZELTRIX-100");
@@ -280,7 +281,7 @@ TEST_F(InstallActionsTest, FailuresAreReportedAndLeaveNothingHalfWritten) {
 // A full disk in the middle of the application: the old file stays as it was.
 TEST_F(InstallActionsTest, FullDiskKeepsTheOlderInstalledFile) {
     if (geteuid() != 0) {
-        GTEST_SKIP() << "needs a small private file system (root)";
+        GTEST_SKIP() << "needs a small private file system: " << PrivateOptFailure();
     }
     const std::string small = *parent / "small";
     std::filesystem::create_directories(small);

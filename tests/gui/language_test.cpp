@@ -145,7 +145,7 @@ TEST_F(LanguageTest, DutchCarriesOnThroughTheStepsAndTheLog) {
     EXPECT_EQ(probe->previousButton()->GetLabel(), "Vorige");
     EXPECT_EQ(probe->nextButton()->GetLabel(), "Volgende");
     if (!PrivateOptAvailable()) {
-        GTEST_SKIP() << "the removal needs a private /opt (root)";
+        GTEST_SKIP() << "the removal needs a private /opt: " << PrivateOptFailure();
     }
     ClickNext();
     EXPECT_TRUE(probe->removeLog()->GetValue().EndsWith("\r\n Verwijdering voltooid !\r\n"));

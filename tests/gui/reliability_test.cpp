@@ -13,6 +13,7 @@
 #include <map>
 
 #include <wx/app.h>
+#include <wx/strconv.h>
 
 #include "payload/payload.h"
 #include "tests/platform/desktop_entry_reader.h"
@@ -107,6 +108,7 @@ TEST_F(ReliabilityTest, FailedInstallEndsOnTheNotCompletedPage) {
     for (const auto& c : cases) {
         const std::string folder = c.folder();
         if (folder.empty()) {
+            NoteCaseSkipped(c.what, "cannot mount a file system here: " + PrivateOptFailure());
             continue;
         }
         EXPECT_EQ(InstallFrom(folder, false), 11) << c.what;
@@ -197,6 +199,64 @@ TEST_F(ReliabilityTest, NonAsciiHomeFindsItsShortcutFolders) {
     EXPECT_TRUE(Exists(unicodeHome + "/.local/share/applications/ZELTRIX(100).desktop"));
 }
 
+// Folder names whose bytes are not UTF-8, from HOME, from user-dirs.dirs or from the chooser:
+// the folder check and the links see the folders that wx's file functions see.
+TEST_F(ReliabilityTest, FolderNamesThatAreNotUtf8AreTheSameFolderEverywhere) {
+    const struct {
+        const char* what;
+        std::string home;         // relative to the parent folder
+        std::string userDirs;     // XDG_DESKTOP_DIR line's value; empty: no user-dirs.dirs
+        std::string desktop;      // relative to the parent folder
+        std::string installInto;  // relative to the parent folder
+    } cases[] = {
+        {"HOME", "h\xe9me \xff", "", "h\xe9me \xff/Desktop", "p"},
+        {"user-dirs.dirs under HOME", "home1", "$HOME/Bur\xe9\x61u", "home1/Bur\xe9\x61u", "p"},
+        {"user-dirs.dirs absolute", "home2", "ABS/d\xc3(sk", "d\xc3(sk", "p"},
+        {"installation parent", "home3", "", "home3/Desktop", "p\xe9re \xed\xa0\x80"},
+    };
+    for (const auto& c : cases) {
+        const std::string home = *parent / c.home;
+        const std::string desktopFolder = *parent / c.desktop;
+        std::filesystem::create_directories(home + "/.local/share/applications");
+        std::filesystem::create_directories(desktopFolder);
+        if (!c.userDirs.empty()) {
+            std::filesystem::create_directories(home + "/.config");
+            std::string value = c.userDirs;
+            if (value.rfind("ABS/", 0) == 0) {
+                value = *parent / value.substr(4);
+            }
+            WriteFile(home + "/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + value + "\"\n");
+        }
+        setenv("HOME", home.c_str(), 1);
+        const std::string folder = *parent / c.installInto;
+        std::filesystem::create_directories(folder);
+
+        NewFrame();
+        probe->dirText()->SetValue(wxString(folder.c_str(), *wxConvFileName));
+        probe->desktopCheck()->SetValue(true);
+        probe->startMenuCheck()->SetValue(true);
+        probe->SetStep(5);
+        Press(probe->nextButton());
+        EXPECT_EQ(Utf8(probe->errorText()->GetValue()), "") << c.what;
+        EXPECT_EQ(probe->step(), 6) << c.what;
+        Press(probe->nextButton());
+        EXPECT_EQ(probe->step(), 8) << c.what << "\n" << LogText();
+        EXPECT_TRUE(ReadFile(folder + "/ZELTRIX-100/sqlite.db") == DbImage()) << c.what;
+        for (const std::string& link : {desktopFolder + "/ZELTRIX(100).desktop",
+                                        home + "/.local/share/applications/ZELTRIX(100).desktop"}) {
+            std::map<std::string, std::string> values;
+            EXPECT_TRUE(platform_test::ReadDesktopEntry(ReadFile(link), values)) << c.what;
+            std::vector<std::string> argv;
+            EXPECT_TRUE(platform_test::CommandOfEntry(values, argv)) << c.what;
+            EXPECT_EQ(argv, std::vector<std::string>{folder + "/ZELTRIX-100/ZELTRIX-100.exe"})
+                << c.what;
+        }
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        std::filesystem::remove_all(folder + "/ZELTRIX-100");
+    }
+}
+
 // Whatever the folder is called, the shortcut runs the installed program and nothing else.
 TEST_F(ReliabilityTest, HostileFolderNamesCannotChangeTheShortcutsCommand) {
     for (const std::string name :
@@ -222,7 +282,7 @@ TEST_F(ReliabilityTest, HostileFolderNamesCannotChangeTheShortcutsCommand) {
 // resolves it: only the named files are written there, and removal never deletes the link.
 TEST_F(ReliabilityTest, LinkedInstallationFolderIsFollowedNotReplaced) {
     if (!PrivateOptAvailable()) {
-        GTEST_SKIP() << "removal works on /opt: needs a private /opt (root)";
+        GTEST_SKIP() << "removal works on /opt: needs a private /opt: " << PrivateOptFailure();
     }
     const std::string elsewhere = *parent / "elsewhere";
     std::filesystem::create_directories(elsewhere);
@@ -251,7 +311,7 @@ TEST_F(ReliabilityTest, LinkedInstallationFolderIsFollowedNotReplaced) {
 
 TEST_F(ReliabilityTest, ReadOnlyInstallationIsLeftWholeAndSaysSo) {
     if (!PrivateOptAvailable()) {
-        GTEST_SKIP() << "removal works on /opt: needs a private /opt (root)";
+        GTEST_SKIP() << "removal works on /opt: needs a private /opt: " << PrivateOptFailure();
     }
     const std::string folder = "/opt/ZELTRIX-100";
     std::filesystem::create_directories(folder);
@@ -293,7 +353,7 @@ long ResidentKiB() {
 
 TEST_F(ReliabilityTest, HundredInstallAndRemoveCyclesLeaveNothingBehind) {
     if (!PrivateOptAvailable()) {
-        GTEST_SKIP() << "removal works on /opt: needs a private /opt (root)";
+        GTEST_SKIP() << "removal works on /opt: needs a private /opt: " << PrivateOptFailure();
     }
     auto cycle = [this] {
         EXPECT_EQ(InstallFrom("/opt", true), 8);
@@ -311,7 +371,7 @@ TEST_F(ReliabilityTest, HundredInstallAndRemoveCyclesLeaveNothingBehind) {
         cycle();  // warm up: caches of fonts, themes and the like fill once
     }
     const long files = OpenFileCount();
-    const long resident = ResidentKiB();
+    [[maybe_unused]] const long resident = ResidentKiB();  // unread under AddressSanitizer
     for (int i = 0; i < 100; ++i) {
         cycle();
     }

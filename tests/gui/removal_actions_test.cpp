@@ -15,7 +15,7 @@ class RemovalActionsTest : public WizardTest {
   protected:
     void SetUp() override {
         if (!PrivateOptAvailable()) {
-            GTEST_SKIP() << "needs a private /opt (root and mount namespaces)";
+            GTEST_SKIP() << "needs a private /opt: " << PrivateOptFailure();
         }
         WizardTest::SetUp();
         std::filesystem::remove_all(kFolder);

@@ -39,7 +39,8 @@ class StepDriverTest : public WizardTest {
 TEST_F(StepDriverTest, EachStepShowsItsPageAndButtons) {
     for (const StepLook& c : kStepLooks) {
         if (c.step == 7 && !PrivateOptAvailable()) {
-            continue;  // the removal works on /opt
+            NoteCaseSkipped("step 7", "the removal needs a private /opt: " + PrivateOptFailure());
+            continue;
         }
         NewFrameInstallingToTemp();
         frame->ShowStep(c.step);
@@ -95,6 +96,8 @@ TEST_F(StepDriverTest, NextMovesForwardFromEveryStep) {
     };
     for (const auto& c : cases) {
         if ((c.from == 3 || c.from == 7) && !PrivateOptAvailable()) {
+            NoteCaseSkipped("from step " + std::to_string(c.from),
+                            "the removal needs a private /opt: " + PrivateOptFailure());
             continue;
         }
         NewFrameInstallingToTemp();

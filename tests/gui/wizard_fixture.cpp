@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,7 +18,7 @@
 
 namespace {
 
-bool g_privateOpt = false;
+std::string g_noPrivateOpt = "not set up";
 
 // Counts the events a real click on one window produces.
 class ClickWatcher : public wxEventFilter {
@@ -63,12 +65,22 @@ void YieldFor(long milliseconds) {
 
 }  // namespace
 
-void SetPrivateOptAvailable(bool available) {
-    g_privateOpt = available;
+void SetPrivateOptFailure(const std::string& failure) {
+    g_noPrivateOpt = failure;
 }
 
 bool PrivateOptAvailable() {
-    return g_privateOpt;
+    return g_noPrivateOpt.empty();
+}
+
+const std::string& PrivateOptFailure() {
+    return g_noPrivateOpt;
+}
+
+void NoteCaseSkipped(const std::string& what, const std::string& why) {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::printf("[ SKIPPED  ] %s.%s, case %s: %s\n", test->test_suite_name(), test->name(),
+                what.c_str(), why.c_str());
 }
 
 TempDir::TempDir() {

@@ -21,8 +21,12 @@
 #include "tests/common/main_frame_probe.h"
 #include "wizard/main_frame.h"
 
-void SetPrivateOptAvailable(bool available);
+// Empty when the test process has its own /opt, otherwise why not; skips say it.
+void SetPrivateOptFailure(const std::string& failure);
 bool PrivateOptAvailable();
+const std::string& PrivateOptFailure();
+// Says in the test output that one case of the running test did not run, and why.
+void NoteCaseSkipped(const std::string& what, const std::string& why);
 
 // Collects what the wizard and wx report through the log instead of letting dialogs pop up.
 class CapturedLog : public wxLog {

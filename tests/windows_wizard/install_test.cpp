@@ -67,6 +67,21 @@ TEST_F(InstallTest, DefaultFolderWithBothShortcuts) {
     EXPECT_EQ(probe->step(), 8);
 }
 
+// What an interrupted run left goes with the next installation; a file of another name stays.
+TEST_F(InstallTest, StaleTemporariesOfAnInterruptedRunAreGone) {
+    const std::wstring folder = L"c:\\Program Files\\ZELTRIX-100";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    WriteBytes(folder + L"\\ZELTRIX-100.exe.4242-0.tmp", "left by a killed run");
+    WriteBytes(folder + L"\\sqlite.db.4242-1.tmp", "left by a killed run");
+    WriteBytes(folder + L"\\ZELTRIX-100.exe.tmp", "not ours");
+    Install(std::nullopt, false, false);
+    EXPECT_EQ(LogText(), L"Directory ZELTRIX-100 already exists \r\n" + kFilesWritten + kFinished);
+    EXPECT_EQ(
+        FolderEntries(folder),
+        (std::vector<std::wstring>{L"ZELTRIX-100.exe", L"ZELTRIX-100.exe.tmp", L"sqlite.db"}));
+    EXPECT_EQ(ReadBytes(folder + L"\\ZELTRIX-100.exe.tmp"), "not ours");
+}
+
 // "C:\" is what the folder chooser gives for a drive root.
 TEST_F(InstallTest, DriveRootAsParentFolder) {
     Install(L"C:\\", true, false);

@@ -72,6 +72,18 @@ TEST_F(RemovalTest, DefaultInstallationIsRemovedWhole) {
         << "a second removal finds nothing";
 }
 
+// A temporary an interrupted installation left no longer keeps the folder from going.
+TEST_F(RemovalTest, StaleTemporaryOfAnInterruptedRunGoesWithTheFolder) {
+    InstallFiles({L"ZELTRIX-100.exe", L"sqlite.db", L"ZELTRIX-100.exe.4242-0.tmp"});
+    EXPECT_EQ(RunRemoval(),
+              L"File ZELTRIX-100.exe removed \r\n"
+              L"File ZELTRIX-100.txt not existing \r\n"
+              L"File sqlite.db removed \r\n"
+              L"Directory ZELTRIX-100 removed \r\n" +
+                  LinkLines(L" not existing !\r\n") + kCompleted);
+    EXPECT_FALSE(DirectoryExists(kFolder));
+}
+
 TEST_F(RemovalTest, WhatCannotGoStays) {
     const struct {
         const char* what;

@@ -1,0 +1,220 @@
+// Preloaded into the wizard: counts every file-system call on the installation folder, its files
+// and (for the flush after creating it) its parent, and makes the Nth one fail or kills the
+// process there. Calls on anything else, the display connection included, pass untouched.
+//
+//   ZELTRIX_FAULT_ROOT    the installation folder; calls on it and below it count
+//   ZELTRIX_FAULT_PARENT  its parent; calls on exactly this path count too
+//   ZELTRIX_FAULT_AT      the call to hit, from 1; none when unset
+//   ZELTRIX_FAULT_ERROR   "kill", or the errno number the call fails with
+//   ZELTRIX_FAULT_TRACE   file that gets one line per counted call: "<n> <kind> <path>"
+//   ZELTRIX_FAULT_NO_TMPFILE  when set, unnamed files are refused as a file system without
+//                         them does (not counted)
+// Counting starts when the program calls zeltrix_fault_arm(), so start-up is not swept.
+
+// Both the plain and the 64 names are defined here, so the headers must not alias one to the other.
+#undef _FILE_OFFSET_BITS
+#define _GNU_SOURCE
+#include <dirent.h>
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+enum { kMaxTracked = 4096 };
+
+static int g_armed;
+static long g_count;
+static long g_at;
+static int g_error;  // 0: kill
+static const char* g_root;
+static const char* g_parent;
+static int g_traceFd = -1;
+static char g_trackedPaths[kMaxTracked][512];  // descriptors opened on a counted path
+
+void zeltrix_fault_arm(void) {
+    g_root = getenv("ZELTRIX_FAULT_ROOT");
+    g_parent = getenv("ZELTRIX_FAULT_PARENT");
+    const char* at = getenv("ZELTRIX_FAULT_AT");
+    g_at = at ? atol(at) : 0;
+    const char* error = getenv("ZELTRIX_FAULT_ERROR");
+    g_error = (error && strcmp(error, "kill") != 0) ? atoi(error) : 0;
+    const char* trace = getenv("ZELTRIX_FAULT_TRACE");
+    if (trace) {
+        g_traceFd = (int)syscall(SYS_openat, AT_FDCWD, trace, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    }
+    g_armed = g_root != NULL;
+}
+
+static int Counted(const char* path) {
+    if (!g_armed || path == NULL) {
+        return 0;
+    }
+    const size_t length = strlen(g_root);
+    if (strncmp(path, g_root, length) == 0 && (path[length] == '\0' || path[length] == '/')) {
+        return 1;
+    }
+    return g_parent != NULL && strcmp(path, g_parent) == 0;
+}
+
+static const char* TrackedPath(int fd) {
+    if (!g_armed || fd < 0 || fd >= kMaxTracked || g_trackedPaths[fd][0] == '\0') {
+        return NULL;
+    }
+    return g_trackedPaths[fd];
+}
+
+static void Track(int fd, const char* path) {
+    if (fd >= 0 && fd < kMaxTracked) {
+        snprintf(g_trackedPaths[fd], sizeof g_trackedPaths[fd], "%s", path);
+    }
+}
+
+// Counts one call; returns nonzero when it is to fail (errno is then set). Kills at the mark.
+static int Hit(const char* kind, const char* path) {
+    ++g_count;
+    if (g_traceFd >= 0) {
+        char line[700];
+        const int size = snprintf(line, sizeof line, "%ld %s %s\n", g_count, kind, path);
+        syscall(SYS_write, g_traceFd, line, (size_t)size);
+    }
+    if (g_count != g_at) {
+        return 0;
+    }
+    if (g_error == 0) {
+        syscall(SYS_kill, getpid(), SIGKILL);
+    }
+    errno = g_error;
+    return 1;
+}
+
+#define REAL(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
+
+static const char* OpenKind(int flags) {
+    return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) ? "open-write" : "open-read";
+}
+
+static int OpenAt(int dirfd, const char* path, int flags, mode_t mode,
+                  int (*real)(int, const char*, int, ...)) {
+    if (Counted(path)) {
+        if ((flags & O_TMPFILE) == O_TMPFILE && getenv("ZELTRIX_FAULT_NO_TMPFILE")) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        if (Hit(OpenKind(flags), path)) {
+            return -1;
+        }
+        const int fd = real(dirfd, path, flags, mode);
+        Track(fd, path);
+        return fd;
+    }
+    return real(dirfd, path, flags, mode);
+}
+
+#define MODE_ARG(flags, mode)                                  \
+    mode_t mode = 0;                                           \
+    if ((flags)&O_CREAT || ((flags)&O_TMPFILE) == O_TMPFILE) { \
+        va_list args;                                          \
+        va_start(args, flags);                                 \
+        mode = va_arg(args, mode_t);                           \
+        va_end(args);                                          \
+    }
+
+int openat(int dirfd, const char* path, int flags, ...) {
+    MODE_ARG(flags, mode);
+    return OpenAt(dirfd, path, flags, mode, REAL(openat));
+}
+
+int openat64(int dirfd, const char* path, int flags, ...) {
+    MODE_ARG(flags, mode);
+    return OpenAt(dirfd, path, flags, mode, REAL(openat64));
+}
+
+static int OpenCwd(const char* path, int flags, mode_t mode, int (*real)(const char*, int, ...)) {
+    if (Counted(path)) {
+        if ((flags & O_TMPFILE) == O_TMPFILE && getenv("ZELTRIX_FAULT_NO_TMPFILE")) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        if (Hit(OpenKind(flags), path)) {
+            return -1;
+        }
+        const int fd = real(path, flags, mode);
+        Track(fd, path);
+        return fd;
+    }
+    return real(path, flags, mode);
+}
+
+int open(const char* path, int flags, ...) {
+    MODE_ARG(flags, mode);
+    return OpenCwd(path, flags, mode, REAL(open));
+}
+
+int open64(const char* path, int flags, ...) {
+    MODE_ARG(flags, mode);
+    return OpenCwd(path, flags, mode, REAL(open64));
+}
+
+DIR* opendir(const char* path) {
+    if (Counted(path) && Hit("open-read", path)) {
+        return NULL;
+    }
+    return REAL(opendir)(path);
+}
+
+#define PATH_CALL(name, kind, params, args, path) \
+    int name params {                             \
+        if (Counted(path) && Hit(kind, path)) {   \
+            return -1;                            \
+        }                                         \
+        return REAL(name) args;                   \
+    }
+
+PATH_CALL(stat, "lookup", (const char* p, struct stat* s), (p, s), p)
+PATH_CALL(stat64, "lookup", (const char* p, struct stat64* s), (p, s), p)
+PATH_CALL(lstat, "lookup", (const char* p, struct stat* s), (p, s), p)
+PATH_CALL(lstat64, "lookup", (const char* p, struct stat64* s), (p, s), p)
+PATH_CALL(access, "lookup", (const char* p, int m), (p, m), p)
+PATH_CALL(mkdir, "mkdir", (const char* p, mode_t m), (p, m), p)
+PATH_CALL(rmdir, "delete", (const char* p), (p), p)
+PATH_CALL(unlink, "delete", (const char* p), (p), p)
+PATH_CALL(remove, "delete", (const char* p), (p), p)
+PATH_CALL(rename, "rename", (const char* from, const char* to), (from, to), Counted(to) ? to : from)
+PATH_CALL(linkat, "link", (int fd1, const char* from, int fd2, const char* to, int flags),
+          (fd1, from, fd2, to, flags), to)
+
+#define FD_CALL(name, kind, type, params, args) \
+    type name params {                          \
+        const char* path = TrackedPath(fd);     \
+        if (path && Hit(kind, path)) {          \
+            return -1;                          \
+        }                                       \
+        return REAL(name) args;                 \
+    }
+
+FD_CALL(write, "write", ssize_t, (int fd, const void* data, size_t size), (fd, data, size))
+FD_CALL(fsync, "flush", int, (int fd), (fd))
+FD_CALL(fdatasync, "flush", int, (int fd), (fd))
+
+int close(int fd) {
+    const char* path = TrackedPath(fd);
+    if (path) {
+        const int fails = Hit("close", path);
+        g_trackedPaths[fd][0] = '\0';
+        // A failing close still frees the descriptor, as the kernel does.
+        const int result = REAL(close)(fd);
+        if (fails) {
+            errno = g_error;
+            return -1;
+        }
+        return result;
+    }
+    return REAL(close)(fd);
+}
