@@ -97,8 +97,11 @@ void ExpectSameBytes(Checks& checks, const std::wstring& installed, const std::s
 
 // Next on a finished page ends the program.
 void FinishAndExpectExit(Checks& checks, WizardWindow& window) {
-    checks.Expect(window.OtherWindows().empty(),
-                  "the program has another window open, such as an error message");
+    std::string others;
+    for (const std::wstring& title : window.OtherWindows()) {
+        others += " " + Quoted(title);
+    }
+    checks.Expect(others.empty(), "the program has another window open:" + others);
     if (!window.Click(kNext)) {
         checks.Expect(false, window.error());
         return;
