@@ -15,8 +15,8 @@
 
 #ifdef _WIN32
 #include <wx/bitmap.h>
-#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/image.h>
 #else
 #include <sched.h>
@@ -74,12 +74,13 @@ const wxString kMissingFolder = "c:\\missing folder";
 // the script converts it.
 void Capture(MainFrame* frame, const std::string& folder, const std::string& name) {
     Settle();
-    const wxSize size = frame->GetSize();
-    wxBitmap bitmap(size);
+    // From the screen: a window's own DC leaves out its child windows.
+    const wxRect rect = frame->GetScreenRect();
+    wxBitmap bitmap(rect.width, rect.height, 24);
     {
-        wxWindowDC window(frame);
+        wxScreenDC screen;
         wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, size.x, size.y, &window, 0, 0);
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
     }
     const std::string path = folder + "\\" + name + ".bmp";
     if (!bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_BMP)) {
@@ -123,6 +124,15 @@ class ScratchHome {
 class TourApp : public wxApp {
   public:
     bool OnInit() override {
+        // From the running main loop: before it runs, wxMSW leaves the static boxes and the
+        // controls inside them unpainted.
+        SetExitOnFrameDelete(false);
+        CallAfter(&TourApp::Tour);
+        return true;
+    }
+
+  private:
+    void Tour() {
         const std::string out = argc > 1 ? std::string(argv[1].utf8_str()) : std::string(".");
 #ifndef _WIN32
         ScratchHome home;
@@ -143,6 +153,8 @@ class TourApp : public wxApp {
                                              wxDEFAULT_FRAME_STYLE);
             frame->SetSize(200, 100);
             frame->Show(true);
+            // Shown and painted first, as the user sees it before choosing a language.
+            Settle();
             MainFrameProbe probe(frame);
             if (language.language != 1) {
                 probe.ChooseLanguage(language.language);
@@ -159,7 +171,7 @@ class TourApp : public wxApp {
             frame->Destroy();
             Settle();
         }
-        return false;  // done: no main loop
+        ExitMainLoop();
     }
 };
 
