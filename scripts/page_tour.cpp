@@ -1,6 +1,6 @@
 // Shows every page of the wizard in English and in Dutch, one after the other, and captures
-// each: on Linux ImageMagick takes it from the (virtual) screen (scripts/screenshots.sh), on
-// Windows the window copies itself into a BMP (scripts/screenshots_windows.sh, under Wine).
+// each from the (virtual) screen: on Linux with ImageMagick (scripts/screenshots.sh), on Windows
+// into a BMP by the tour itself (scripts/screenshots_windows.sh, under Wine).
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,11 +70,10 @@ void Settle() {
 #ifdef _WIN32
 const wxString kMissingFolder = "c:\\missing folder";
 
-// The whole window, title bar and frame included. The static wxMSW has no PNG writer, so a BMP;
-// the script converts it.
+// The window's rectangle of the screen, title bar and frame included. The static wxMSW has no
+// PNG writer, so a BMP; the script converts it.
 void Capture(MainFrame* frame, const std::string& folder, const std::string& name) {
     Settle();
-    // From the screen: a window's own DC leaves out its child windows.
     const wxRect rect = frame->GetScreenRect();
     wxBitmap bitmap(rect.width, rect.height, 24);
     {
