@@ -1,13 +1,9 @@
-// Shows every page of the wizard in English and in Dutch, one after the other, and has
-// ImageMagick capture each from the (virtual) screen. Run through scripts/screenshots.sh.
-
-#include <sched.h>
-#include <stdlib.h>
-#include <sys/mount.h>
-#include <unistd.h>
+// Shows every page of the wizard in English and in Dutch, one after the other, and captures
+// each from the (virtual) screen: on Linux with ImageMagick (scripts/screenshots.sh), on Windows
+// into a BMP by the tour itself (scripts/screenshots_windows.sh, under Wine).
 
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 
 #include <wx/app.h>
@@ -17,6 +13,21 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#ifdef _WIN32
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#else
+#include <sched.h>
+#include <stdlib.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <filesystem>
+#endif
+
+#include "install/platform.h"
 #include "wizard/main_frame.h"
 
 // Walks the frame through its steps the way the buttons do.
@@ -51,6 +62,34 @@ void Settle() {
     }
 }
 
+[[noreturn]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "capture failed: %s\n", what.c_str());
+    std::exit(1);
+}
+
+#ifdef _WIN32
+const wxString kMissingFolder = "c:\\missing folder";
+
+// The window's rectangle of the screen, title bar and frame included. The static wxMSW has no
+// PNG writer, so a BMP; the script converts it.
+void Capture(MainFrame* frame, const std::string& folder, const std::string& name) {
+    Settle();
+    const wxRect rect = frame->GetScreenRect();
+    wxBitmap bitmap(rect.width, rect.height, 24);
+    {
+        wxScreenDC screen;
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    const std::string path = folder + "\\" + name + ".bmp";
+    if (!bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_BMP)) {
+        Fail(path);
+    }
+    std::printf("%s\n", path.c_str());
+}
+#else
+const wxString kMissingFolder = "/srv/missing folder";
+
 void Capture(MainFrame* frame, const std::string& folder, const std::string& name) {
     Settle();
     const wxRect rect = frame->GetScreenRect();
@@ -59,22 +98,44 @@ void Capture(MainFrame* frame, const std::string& folder, const std::string& nam
                                 std::to_string(rect.y) + " +repage '" + folder + "/" + name +
                                 ".png'";
     if (std::system(command.c_str()) != 0) {
-        std::fprintf(stderr, "capture failed: %s\n", command.c_str());
-        std::exit(1);
+        Fail(command);
     }
     std::printf("%s/%s.png\n", folder.c_str(), name.c_str());
 }
 
+// Links go to a home of the tour's own, removed again at the end.
+class ScratchHome {
+  public:
+    ScratchHome() {
+        char pattern[] = "/tmp/zeltrix-tour-XXXXXX";
+        m_home = mkdtemp(pattern);
+        std::filesystem::create_directories(m_home + "/Desktop");
+        std::filesystem::create_directories(m_home + "/.local/share/applications");
+        setenv("HOME", m_home.c_str(), 1);
+    }
+    ~ScratchHome() { std::filesystem::remove_all(m_home); }
+
+  private:
+    std::string m_home;
+};
+#endif
+
 class TourApp : public wxApp {
   public:
     bool OnInit() override {
-        const std::string out = argc > 1 ? std::string(argv[1].utf8_str()) : std::string(".");
-        char pattern[] = "/tmp/zeltrix-tour-XXXXXX";
-        const std::string home = mkdtemp(pattern);
-        std::filesystem::create_directories(home + "/Desktop");
-        std::filesystem::create_directories(home + "/.local/share/applications");
-        setenv("HOME", home.c_str(), 1);
+        // From the running main loop: before it runs, wxMSW leaves the static boxes and the
+        // controls inside them unpainted.
+        SetExitOnFrameDelete(false);
+        CallAfter(&TourApp::Tour);
+        return true;
+    }
 
+  private:
+    void Tour() {
+        const std::string out = argc > 1 ? std::string(argv[1].utf8_str()) : std::string(".");
+#ifndef _WIN32
+        ScratchHome home;
+#endif
         const struct {
             int language;
             const char* suffix;
@@ -91,6 +152,8 @@ class TourApp : public wxApp {
                                              wxDEFAULT_FRAME_STYLE);
             frame->SetSize(200, 100);
             frame->Show(true);
+            // Shown and painted first, as the user sees it before choosing a language.
+            Settle();
             MainFrameProbe probe(frame);
             if (language.language != 1) {
                 probe.ChooseLanguage(language.language);
@@ -98,8 +161,8 @@ class TourApp : public wxApp {
             probe.CheckStartMenu();
             for (const auto& page : pages) {
                 if (page.step == 9) {
-                    probe.FailFolderCheck("/srv/missing folder");
-                    probe.SetFolder("/opt");
+                    probe.FailFolderCheck(kMissingFolder);
+                    probe.SetFolder(platform::kDefaultParentFolder);
                 }
                 probe.Go(page.step);
                 Capture(frame, out, std::string(page.name) + "-" + language.suffix);
@@ -107,21 +170,23 @@ class TourApp : public wxApp {
             frame->Destroy();
             Settle();
         }
-        std::filesystem::remove_all(home);
-        return false;  // done: no main loop
+        ExitMainLoop();
     }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
     // The tour installs into /opt and removes from there: give it a private, empty /opt.
+    // (On Windows the script gives it a fresh Wine prefix of its own instead.)
     if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 ||
         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount("tmpfs", "/opt", "tmpfs", 0, "size=64m") != 0) {
         std::fprintf(stderr, "the page tour needs root for a private /opt\n");
         return 1;
     }
+#endif
     wxApp::SetInstance(new TourApp);
     return wxEntry(argc, argv);
 }

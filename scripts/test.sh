@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the wizard on a virtual display (plainly and under the
-# sanitizers), then the Windows platform layer and the Windows wizard under Wine.
+# sanitizers), then the Windows platform layer, the Windows wizard and the finished installer
+# under Wine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install_deps.sh"
@@ -28,3 +29,7 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 # The real Windows wizard: static wxMSW (built once and cached), the wizard and its tests under
 # Wine.
 "$top/scripts/windows_wizard_tests.sh" "$top/build-windows-tests"
+
+# The finished installer from the same build, driven from outside its process as a user clicks
+# it: an installation and its removal.
+"$top/scripts/windows_release_tests.sh" "$top/build-windows-tests"

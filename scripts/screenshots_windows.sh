@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Regenerates docs/screenshots/windows/: every page of the Windows wizard in English and Dutch,
+# shown under Wine in a fresh, throw-away prefix on a virtual display. The page tour saves each
+# window as a BMP (the static wxMSW writes no PNG); ImageMagick turns them into PNGs.
+# The build folder is $ZELTRIX_WINDOWS_BUILD, by default build-windows-tour in the repository.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZELTRIX_WINDOWS_BUILD:-$top/build-windows-tour}
+ZELTRIX_WINDOWS_BUILD="$build" "$top/scripts/build_windows.sh" -DZELTRIX_BUILD_TOUR=ON
+out="$top/docs/screenshots/windows"
+mkdir -p "$out"
+
+# shellcheck source=scripts/wine_prefix.sh
+source "$top/scripts/wine_prefix.sh"
+wine_prefix_create
+bitmaps="$wine_scratch/bitmaps"
+mkdir "$bitmaps"
+# Wine's drive Z: is the Unix root.
+wine_prefix_run "$build/page_tour.exe" "Z:${bitmaps//\//\\}"
+
+count=0
+for bitmap in "$bitmaps"/*.bmp; do
+    [ -e "$bitmap" ] || break
+    name=$(basename "$bitmap" .bmp)
+    # No time stamps in the file: an unchanged page gives the same PNG.
+    convert "$bitmap" -strip "$out/$name.png"
+    echo "$out/$name.png"
+    count=$((count + 1))
+done
+if [ "$count" -ne 20 ]; then
+    echo "expected 20 pages, got $count" >&2
+    exit 1
+fi
