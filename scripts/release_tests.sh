@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Tests of the Windows installer as it is shipped: what Windows reads from it (manifest, version
 # details, symbols, size), signing it, and that two builds in two folders are the same bytes.
-# Usage: scripts/release_tests.sh [build folder]   (defaults to build-windows in the repository)
+# Usage: scripts/release_tests.sh [BUILD_FOLDER]
+# BUILD_FOLDER holds a zeltrix-setup.exe that scripts/build_windows.sh built, with or without the
+# tests; without it, the program is built into build-windows first.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build-windows}
-ZELTRIX_WINDOWS_BUILD="$build" "$top/scripts/build_windows.sh" >/dev/null
+if [ $# -eq 0 ]; then
+    build=$top/build-windows
+    ZELTRIX_WINDOWS_BUILD="$build" "$top/scripts/build_windows.sh" >/dev/null
+else
+    build=$(cd "$1" && pwd)
+fi
 program=$build/zeltrix-setup.exe
 app_image=$build/payload/ZELTRIX-100-standin.exe
 
@@ -13,11 +19,8 @@ status=0
 echo "== what Windows reads from the program"
 bash "$top/tests/release/program_facts_test.sh" "$program" "$app_image" || status=1
 echo "== signing"
-install_check=()
-if [ -f "$top/scripts/windows_release_tests.sh" ]; then
-    install_check=(bash "$top/scripts/windows_release_tests.sh" "$build")
-fi
-bash "$top/tests/release/sign_test.sh" "$program" "${install_check[@]}" || status=1
+bash "$top/tests/release/sign_test.sh" "$program" \
+    bash "$top/scripts/windows_release_tests.sh" "$build" || status=1
 echo "== reproducible build"
 bash "$top/tests/release/reproducible_build_test.sh" || status=1
 exit "$status"

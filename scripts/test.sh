@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the wizard on a virtual display (plainly and under the
 # sanitizers), then the Windows platform layer, the Windows wizard and the finished installer
-# under Wine.
+# under Wine, and the release checks of the installer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install_deps.sh"
@@ -30,6 +30,7 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 # Wine.
 "$top/scripts/windows_wizard_tests.sh" "$top/build-windows-tests"
 
-# The finished installer from the same build, driven from outside its process as a user clicks
-# it: an installation and its removal.
-"$top/scripts/windows_release_tests.sh" "$top/build-windows-tests"
+# The finished installer from the same build as customers get it: what Windows reads from it,
+# signing it, the signed program driven from outside its process through an installation and
+# its removal, and two more builds in two other folders that must give the same bytes.
+"$top/scripts/release_tests.sh" "$top/build-windows-tests"
