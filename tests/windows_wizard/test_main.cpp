@@ -17,8 +17,10 @@ class TestApp : public wxApp {
     // A failed wx assertion would open a message box and stop the run: make it a test failure.
     void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
                          const wxChar* msg) override {
-        ADD_FAILURE() << "wx assertion " << wxString(cond) << " failed in " << wxString(func)
-                      << " (" << wxString(file) << ":" << line << "): " << wxString(msg);
+        // The static wxMSW has no C++ stream support: hand GoogleTest UTF-8 text.
+        ADD_FAILURE() << "wx assertion " << wxString(cond).utf8_string() << " failed in "
+                      << wxString(func).utf8_string() << " (" << wxString(file).utf8_string()
+                      << ":" << line << "): " << wxString(msg).utf8_string();
     }
 };
 

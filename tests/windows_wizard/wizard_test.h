@@ -23,6 +23,14 @@
 #include "tests/common/main_frame_probe.h"
 #include "wizard/main_frame.h"
 
+#if !wxUSE_STD_IOSTREAM
+// The static wxMSW is built without C++ stream support; GoogleTest's messages and printed values
+// get the text as UTF-8.
+inline std::ostream& operator<<(std::ostream& out, const wxString& text) {
+    return out << text.utf8_string();
+}
+#endif
+
 // Collects what the wizard and wx report through the log instead of letting dialogs pop up.
 class CapturedLog : public wxLog {
   public:
