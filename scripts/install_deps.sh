@@ -13,6 +13,7 @@ packages=(
   hyperfine time xxd libx11-dev jq
   osslsigncode openssl icoutils strace
   python3-pyatspi at-spi2-core dbus-x11
+  nsis fonts-wine orca speech-dispatcher speech-dispatcher-espeak-ng
 )
 
 missing=()
