@@ -106,12 +106,6 @@ void MainFrame::ShowStep(int step) {
     m_nextButton->SetFocus();
 }
 
-// The frame grows or shrinks to what the shown page, the picture column and the buttons need.
-void MainFrame::FitToLayout() {
-    SetSizer(m_topSizer, true);
-    m_topSizer->SetSizeHints(this);
-}
-
 void MainFrame::OnNext(wxCommandEvent&) {
     int next = 0;
     switch (m_step) {
