@@ -38,6 +38,7 @@ void MainFrame::FitToLayout() {
             sizer->SetSizeHints(panel);
         }
     }
+    const wxSize before = GetSize();
     SetSizer(m_topSizer, true);
     m_topSizer->SetSizeHints(this);
     // A panel that kept its size gets no size event, and would keep its controls where they were.
@@ -45,5 +46,11 @@ void MainFrame::FitToLayout() {
         if (panel->GetSizer() != nullptr && panel->IsShown()) {
             panel->Layout();
         }
+    }
+    // A window that grew shows its new part as the system repaints it, and the controls that the
+    // layout moved there are not all among what it repaints: under Wine the button bar stayed
+    // blank where the window grew onto the licence page. So all of it is painted again.
+    if (GetSize() != before) {
+        Refresh();
     }
 }

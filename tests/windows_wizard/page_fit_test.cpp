@@ -252,7 +252,7 @@ TEST_P(PageFitTest, EveryTextIsWholeAndPaintedAndEveryControlInside) {
         << "Wine runs at another DPI than the test was started for";
 
     PageWalkSteps steps;
-    steps.restart = [this]() -> MainFrameProbe& {
+    steps.restart = [this, dpi]() -> MainFrameProbe& {
         CloseFrame();
         RemoveInstallations();
         NewFrame();
