@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates docs/screenshots/windows/: every page of the Windows wizard in English and Dutch,
-# shown under Wine in a fresh, throw-away prefix on a virtual display. The page tour saves each
+# shown under Wine in a fresh, throw-away prefix on a virtual display, and the Dutch licence page
+# at 150 %. The page tour saves each
 # window as a BMP (the static wxMSW writes no PNG); ImageMagick turns them into PNGs.
 # The build folder is $ZELTRIX_WINDOWS_BUILD, by default build-windows-tour in the repository.
 set -euo pipefail
@@ -17,6 +18,14 @@ bitmaps="$wine_scratch/bitmaps"
 mkdir "$bitmaps"
 # Wine's drive Z: is the Unix root.
 wine_prefix_run "$build/page_tour.exe" "Z:${bitmaps//\//\\}"
+
+# The Dutch licence page once more at 150 %, the scale of many laptops.
+scaled="$wine_scratch/scaled"
+mkdir "$scaled"
+wine_prefix_set_dpi 144
+wine_prefix_run "$build/page_tour.exe" "Z:${scaled//\//\\}" >/dev/null
+convert "$scaled/4-licence-nl.bmp" -strip "$out/4-licence-nl-150.png"
+echo "$out/4-licence-nl-150.png"
 
 count=0
 for bitmap in "$bitmaps"/*.bmp; do

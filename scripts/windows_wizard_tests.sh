@@ -19,11 +19,13 @@ status=0
 wine_prefix_run "$program" --gtest_color=no || status=$?
 echo "windows wizard tests: exit code $status"
 
-# The pages once more at 125 %, 150 % and 200 %.
-for dpi in 120 144 192; do
+# The pages once more at 125 % and 150 % on a 1920 x 1080 screen, and at 200 % on a 3840 x 2160
+# one, as laptops have them.
+for scale in 120:1920x1080 144:1920x1080 192:3840x2160; do
+    dpi=${scale%%:*}
     wine_prefix_set_dpi "$dpi"
     scaled=0
-    ZELTRIX_EXPECTED_DPI=$dpi wine_prefix_run "$program" --gtest_color=no \
+    ZELTRIX_EXPECTED_DPI=$dpi ZELTRIX_WINE_SCREEN=${scale#*:} wine_prefix_run "$program" --gtest_color=no \
         --gtest_filter='BothLanguages/PageFitTest.*' || scaled=$?
     echo "windows wizard page layout at $dpi DPI: exit code $scaled"
     [ "$scaled" -eq 0 ] || status=$scaled

@@ -3,7 +3,8 @@
 #   wine_prefix_create       a fresh, throw-away 64-bit prefix, removed again when the script exits
 #   wine_prefix_run PROGRAM [ARGUMENTS...]
 #                            boots the prefix and runs PROGRAM in it, both on one display (a
-#                            virtual one when there is none); returns PROGRAM's exit code
+#                            virtual one when there is none, of the size ZELTRIX_WINE_SCREEN says,
+#                            1280x1024 by default); returns PROGRAM's exit code
 #   wine_prefix_set_dpi DPI  the display scale the next program starts with (96 is 100 %)
 # Needs: wine wine64 xvfb xauth.
 
@@ -63,7 +64,7 @@ wine_prefix_run() {
     local status=0
     if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
         # xvfb-run is a POSIX shell script, which drops exported bash functions: pass the text.
-        xvfb-run -a -s "-screen 0 1280x1024x24" \
+        xvfb-run -a -s "-screen 0 ${ZELTRIX_WINE_SCREEN:-1280x1024}x24" \
             bash -c "$(declare -f wine_prefix_boot_and_run)"'; wine_prefix_boot_and_run "$@"' \
             wine_prefix_run "$@" </dev/null || status=$?
     else
