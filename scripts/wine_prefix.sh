@@ -47,6 +47,11 @@ wine_prefix_boot_and_run() {
         while IFS= read -r -d '' link; do
             rm "$link" && mkdir "$link"
         done
+    # Wine draws its title-bar buttons with its own Marlett font (fonts-wine); this Wine does not
+    # find it in its data folder, but it loads whatever font the prefix's Fonts folder holds.
+    if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+        cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    fi
     # No window manager runs on the virtual display: Wine then waits two seconds for one on every
     # window it hides. Unmanaged windows need no such answer.
     if ! "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
