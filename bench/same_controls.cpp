@@ -41,8 +41,10 @@ wxPanel* NewPanel(wxWindow* parent) {
 
 wxStaticText* NewText(wxWindow* page, const LanguageTable& table, const wxFont& font,
                       const wxSize& size = wxSize(300, -1)) {
-    wxStaticText* text = new wxStaticText(page, wxID_ANY, Text(table), wxDefaultPosition, size, 0);
+    wxStaticText* text =
+        new wxStaticText(page, wxID_ANY, wxEmptyString, wxDefaultPosition, size, 0);
     text->SetFont(font);
+    text->SetLabel(Text(table));
     return text;
 }
 

@@ -63,12 +63,14 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     const wxFont titleFont(15, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     const wxFont bodyFont(11, wxFONTFAMILY_ROMAN, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL);
 
-    // A static text of the pages: 300 wide, its font and its table's text.
+    // A static text of the pages: 300 wide, its font and its table's text. The text goes on after
+    // the font, so that it is measured once, in its own font, not first in the default one too.
     auto newText = [this](wxWindow* page, const LanguageTable& table, const wxFont& font,
                           const wxSize& size = wxSize(300, -1)) {
         wxStaticText* text =
-            new wxStaticText(page, wxID_ANY, Text(table), wxDefaultPosition, size, 0);
+            new wxStaticText(page, wxID_ANY, wxEmptyString, wxDefaultPosition, size, 0);
         text->SetFont(font);
+        text->SetLabel(Text(table));
         return text;
     };
 
