@@ -178,4 +178,8 @@ echo
 echo "Benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load before: $load_before," \
   "after: $(cut -d' ' -f1-3 /proc/loadavg)"
 print_table
+if [ -f "$work/windows-steps.txt" ]; then
+  echo "Where the start of the same controls in a plain wxMSW frame goes under Wine, step by step:"
+  cat "$work/windows-steps.txt"
+fi
 echo "Details: $work"

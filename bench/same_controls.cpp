@@ -80,14 +80,21 @@ wxGauge* NewGauge(wxWindow* parent) {
 
 }  // namespace
 
-wxFrame* NewSameControlsFrame() {
+wxFrame* NewSameControlsFrame(void (*mark)(const char* step)) {
+    const auto step = [mark](const char* name) {
+        if (mark != nullptr) {
+            mark(name);
+        }
+    };
     UsePrerenderedIndicatorMarks();
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, Text(kFrameTitle), wxDefaultPosition,
                                  wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+    step("frame");
     wxIcon icon;
     icon.CopyFromBitmap(wxBitmap(ImageFromXpm(kIconXpm)));
     frame->SetIcon(icon);
     frame->SetBackgroundColour(wxColour(255, 255, 255, 255));
+    step("icon");
 
     const wxFont titleFont(15, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     const wxFont bodyFont(11, wxFONTFAMILY_ROMAN, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL);
@@ -104,6 +111,7 @@ wxFrame* NewSameControlsFrame() {
     product->SetForegroundColour(wxColour(255, 255, 255));
     wxStaticBoxSizer* pictureBox = new wxStaticBoxSizer(wxHORIZONTAL, frame, wxEmptyString);
     pictureBox->Add(pictureWindow, 1, wxALL | wxEXPAND, 5);
+    step("picture column");
 
     // Choice page
     wxPanel* choice = NewPanel(frame);
@@ -126,6 +134,7 @@ wxFrame* NewSameControlsFrame() {
     choiceSizer->Add(choiceText1, 2, wxALL, 2);
     choiceSizer->Add(choiceText2, 1, wxALL, 2);
     FinishPage(choice, choiceSizer);
+    step("choice page");
 
     // Install welcome page
     wxPanel* welcome = NewPanel(frame);
@@ -137,6 +146,7 @@ wxFrame* NewSameControlsFrame() {
     welcomeSizer->Add(welcomeText1, 4, wxALL, 5);
     welcomeSizer->Add(welcomeText2, 1, wxALL, 5);
     FinishPage(welcome, welcomeSizer);
+    step("welcome page");
 
     // Remove confirmation page
     wxPanel* removeConfirm = NewPanel(frame);
@@ -146,6 +156,7 @@ wxFrame* NewSameControlsFrame() {
     removeConfirmSizer->Add(removeConfirmTitle, 4, wxALL, 5);
     removeConfirmSizer->Add(removeConfirmText1, 1, wxALL, 5);
     FinishPage(removeConfirm, removeConfirmSizer);
+    step("removal confirmation page");
 
     // Licence page
     wxPanel* licence = NewPanel(frame);
@@ -172,6 +183,7 @@ wxFrame* NewSameControlsFrame() {
     licenceSizer->Add(acceptRow, 2, wxALL, 0);
     licenceSizer->Add(licenceText2, 3, wxALL, 5);
     FinishPage(licence, licenceSizer);
+    step("licence page");
 
     // Install options page
     wxPanel* options = NewPanel(frame);
@@ -199,6 +211,7 @@ wxFrame* NewSameControlsFrame() {
     optionsSizer->Add(shortcutColumn, 3, wxALL, 5);
     optionsSizer->Add(optionsText1, 2, wxALL, 5);
     FinishPage(options, optionsSizer);
+    step("options page");
 
     // Install progress page
     wxPanel* install = NewPanel(frame);
@@ -216,6 +229,7 @@ wxFrame* NewSameControlsFrame() {
     installSizer->Add(installText1, 1, wxALL, 5);
     installSizer->Add(installProgress, 5, wxALL | wxEXPAND, 5);
     FinishPage(install, installSizer);
+    step("installation progress page");
 
     // Remove progress page
     wxPanel* remove = NewPanel(frame);
@@ -235,6 +249,7 @@ wxFrame* NewSameControlsFrame() {
     removeSizer->Add(removeProgress, 6, wxALL | wxEXPAND, 5);
     removeSizer->Add(removeText2, 1, wxALL, 5);
     FinishPage(remove, removeSizer);
+    step("removal progress page");
 
     // Install finished page
     wxPanel* installDone = NewPanel(frame);
@@ -248,6 +263,7 @@ wxFrame* NewSameControlsFrame() {
     installDoneSizer->Add(installDoneText2, 2, wxALL, 5);
     installDoneSizer->Add(installDoneText3, 0, wxALL, 5);
     FinishPage(installDone, installDoneSizer);
+    step("installation finished page");
 
     // Install failed page
     wxPanel* installFailed = NewPanel(frame);
@@ -262,6 +278,7 @@ wxFrame* NewSameControlsFrame() {
     installFailedSizer->Add(installFailedText1, 1, wxALL, 5);
     installFailedSizer->Add(installFailedText2, 0, wxALL, 5);
     FinishPage(installFailed, installFailedSizer);
+    step("installation failed page");
 
     // Remove finished page
     wxPanel* removeDone = NewPanel(frame);
@@ -273,6 +290,7 @@ wxFrame* NewSameControlsFrame() {
     removeDoneSizer->Add(removeDoneText1, 4, wxALL, 5);
     removeDoneSizer->Add(removeDoneText2, 0, wxALL, 5);
     FinishPage(removeDone, removeDoneSizer);
+    step("removal finished page");
 
     // Button bar
     wxPanel* buttonPanel = NewPanel(frame);
@@ -292,6 +310,7 @@ wxFrame* NewSameControlsFrame() {
     // as wide on every page for that.
     buttonSizer->Show(previous, false, true);
     buttonSizer->Layout();
+    step("button bar");
 
     // Page stack: the picture column, then the pages, only the first one shown
     wxBoxSizer* pageSizer = new wxBoxSizer(wxHORIZONTAL);
@@ -313,5 +332,6 @@ wxFrame* NewSameControlsFrame() {
     frame->SetSizer(topSizer, true);
     topSizer->SetSizeHints(frame);
     next->SetFocus();
+    step("layout");
     return frame;
 }

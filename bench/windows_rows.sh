@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows rows of bench/run.sh, measured under Wine in a throw-away prefix, side by side in
 # one run: the wizard (zeltrix-setup.exe, the Release build), a bare wxMSW frame built with the
-# same static wxMSW and flags, the NSIS Modern UI 2 peer with the same files and pages
-# (bench/peer_installer.nsi, built here with makensis) and a plain Win32 window, Wine's own floor.
+# same static wxMSW and flags, the same controls in a plain frame (bench/same_controls.h), the NSIS
+# Modern UI 2 peer with the same files and pages (bench/peer_installer.nsi, built here with
+# makensis) and a plain Win32 window, Wine's own floor. It also writes where the start of the
+# same-controls frame goes, step by step, to WORK_FOLDER/windows-steps.txt.
 #   bench/windows_rows.sh SOURCE_TREE BUILD_FOLDER WORK_FOLDER TABLE
 # adds its rows to TABLE (see lib.sh); run alone, without arguments, it measures this tree in
 # build-bench/windows and prints its rows. The first build of the static wxMSW takes tens of
@@ -25,6 +27,7 @@ work=$3
 table=$4
 startup_runs=12
 install_runs=5
+steps_runs=5
 mkdir -p "$work"
 if [ "$alone" = yes ]; then
   : >"$table"
@@ -44,6 +47,7 @@ profile_db=$(sed -n 's/^profile_db //p' "$carried")
 payload_bytes=$(($(stat -c %s "$app_image") + $(stat -c %s "$profile_db")))
 setup=$build/zeltrix-setup.exe
 bare=$build/bench/windows/bare_frame.exe
+same=$build/bench/windows/same_controls.exe
 plain=$build/bench/windows/plain_window.exe
 timer=$build/bench/windows/win_bench.exe
 
@@ -68,8 +72,14 @@ wine_prefix_create
 echo "bench: Windows start-up under Wine, $startup_runs runs of each program"
 status=0
 wine_prefix_run "$timer" startup "$startup_runs" "wizard=$(windows_path "$setup")" \
-  "bare=$(windows_path "$bare")" "peer=$(windows_path "$peer")" \
-  "plain=$(windows_path "$plain")" >"$work/windows-startup.txt" || status=$?
+  "bare=$(windows_path "$bare")" "same_controls=$(windows_path "$same")" \
+  "peer=$(windows_path "$peer")" "plain=$(windows_path "$plain")" \
+  >"$work/windows-startup.txt" || status=$?
+echo "bench: steps of the same-controls frame's start under Wine, $steps_runs runs"
+rm -f "$work"/windows-steps-*.txt
+for run in $(seq "$steps_runs"); do
+  "$wine" "$same" --steps "$(windows_path "$work/windows-steps-$run.txt")" </dev/null || status=$?
+done
 echo "bench: Windows installation under Wine, $install_runs runs each"
 "$wine" "$timer" install-wizard "$install_runs" "$(windows_path "$setup")" \
   >"$work/windows-install.txt" </dev/null || status=$?
@@ -88,6 +98,8 @@ if [ -z "$(startup_ms wizard)" ] || [ -z "$(startup_ms bare)" ] || [ -z "$(start
 else
   row "Windows start-up under Wine, to first page shown and input-idle: wizard vs bare wxMSW frame" \
     "$(startup_ms wizard)" "$(startup_ms bare)" ms ratio 1.3
+  row "Windows start-up under Wine: wizard vs the same controls in a plain wxMSW frame" \
+    "$(startup_ms wizard)" "$(startup_ms same_controls)" ms ratio 1.1
   row "Windows start-up under Wine: wizard vs NSIS MUI2 peer" \
     "$(startup_ms wizard)" "$(startup_ms peer)" ms ratio 1.0
   row "Windows start-up under Wine: bare wxMSW frame vs plain Win32 window (Wine's floor)" \
@@ -120,6 +132,20 @@ else
     ms none
 fi
 
+# Each step's median time over the runs, in the order the steps come.
+steps_files=("$work"/windows-steps-*.txt)
+if [ -f "${steps_files[0]}" ]; then
+  awk '{ name = $4; for (i = 5; i <= NF; i++) name = name " " $i
+         if (!(name in seen)) { seen[name] = 1; order[++n] = name }
+         took[name] = took[name] " " $3 }
+       END { for (i = 1; i <= n; i++) print order[i] "\t" took[order[i]] }' "${steps_files[@]}" |
+    while IFS=$'\t' read -r name times; do
+      printf '%8.1f ms  %s\n' "$(printf '%s\n' $times | median)" "$name"
+    done >"$work/windows-steps.txt"
+fi
+
 if [ "$alone" = yes ]; then
   print_table
+  echo "Where the same-controls frame's start goes under Wine (median of $steps_runs runs):"
+  cat "$work/windows-steps.txt"
 fi
