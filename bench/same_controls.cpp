@@ -197,8 +197,8 @@ wxFrame* NewSameControlsFrame(void (*mark)(const char* step)) {
     folderRow->Add(folder, 1, wxALL, 5);
     folderRow->Add(browse, 0, wxALL, 5);
     wxBoxSizer* shortcutColumn = new wxBoxSizer(wxVERTICAL);
-    wxCheckBox* desktop = new wxCheckBox(options, wxID_ANY, Text(kDesktopCheck), wxDefaultPosition,
-                                         wxDefaultSize, 0);
+    wxCheckBox* desktop =
+        new wxCheckBox(options, wxID_ANY, Text(kDesktopCheck), wxDefaultPosition, wxDefaultSize, 0);
     desktop->SetValue(true);
     wxCheckBox* startMenu = new wxCheckBox(options, wxID_ANY, Text(kStartMenuCheck),
                                            wxDefaultPosition, wxDefaultSize, 0);

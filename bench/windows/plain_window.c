@@ -21,8 +21,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR commandLine, i
     windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
     windowClass.lpszClassName = L"PlainWindow";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowW(L"PlainWindow", L"Plain window", WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 200, 100, NULL, NULL, instance, NULL);
+    HWND window = CreateWindowW(L"PlainWindow", L"Plain window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 200, 100, NULL, NULL, instance, NULL);
     ShowWindow(window, show);
     UpdateWindow(window);
     MSG message;

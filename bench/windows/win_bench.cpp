@@ -78,8 +78,8 @@ bool HasVisibleWindow(DWORD processId) {
 bool Launch(std::wstring commandLine, PROCESS_INFORMATION& process) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          nullptr, &startup, &process) != 0;
+    return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process) != 0;
 }
 
 void End(PROCESS_INFORMATION& process) {
