@@ -70,12 +70,15 @@ for place in disk:"$disk_dir" tmpfs:"$shm_dir"; do
 done
 
 # Start-up to the first window shown and idle, and its peak resident memory.
-# Rounds of hyperfine runs, the order swapped every round, so a drift in machine speed hits both.
+# Rounds of hyperfine runs, the order turned round every round, so a drift in machine speed hits
+# all three alike.
+# The third program, the same controls in a plain frame, must show the wizard's window: it is
+# only a floor if it shows as much.
 echo "bench: start-up, $startup_rounds rounds of $startup_round_runs runs each"
 for round in $(seq "$startup_rounds"); do
-  order=(wizard minimal)
+  order=(wizard same_controls minimal)
   if [ $((round % 2)) -eq 0 ]; then
-    order=(minimal wizard)
+    order=(minimal same_controls wizard)
   fi
   programs=()
   for program in "${order[@]}"; do
@@ -89,6 +92,8 @@ startup_ms() {
     "$work"/startup-*.json | median
 }
 row "start-up to first page shown and idle" "$(startup_ms wizard)" "$(startup_ms minimal)" ms ratio 1.3
+row "start-up, wizard vs the same controls in a plain frame" "$(startup_ms wizard)" \
+  "$(startup_ms same_controls)" ms ratio 1.1
 # CPU time moves less than wall time when the machine is busy: a cross-check, no goal.
 startup_cpu_ms() {
   jq -r --arg name "$1" '.results[] | select(.command == $name) | (.user + .system) * 1000' \
@@ -96,6 +101,16 @@ startup_cpu_ms() {
 }
 row "start-up CPU time, user + sys (mean)" "$(startup_cpu_ms wizard)" "$(startup_cpu_ms minimal)" \
   ms none
+row "start-up CPU time vs the same controls (mean)" "$(startup_cpu_ms wizard)" \
+  "$(startup_cpu_ms same_controls)" ms none
+wizard_size=$("$build/bench/startup_wizard" --window-size | sed -n 's/^window_size //p')
+same_size=$("$build/bench/startup_same_controls" --window-size | sed -n 's/^window_size //p')
+same_met=NO
+if [ -n "$wizard_size" ] && [ "$wizard_size" = "$same_size" ]; then
+  same_met=yes
+fi
+text_row "window of the same-controls frame vs the wizard's" "$same_size" "$wizard_size" - \
+  "same size" "$same_met"
 
 echo "bench: peak resident memory at start-up, $rss_runs runs each"
 for _ in $(seq "$rss_runs"); do
@@ -155,8 +170,16 @@ fi
 text_row "incremental rebuild after touching wizard/main_frame.cpp" \
   "$payload_steps payload steps, ${seconds} s" - - "re-embeds nothing" "$met"
 
+# The Windows rows, under Wine.
+bash "$top/bench/windows_rows.sh" "$src" "$bench/windows" "$work" "$table" ||
+  text_row "Windows rows" "not measured: bench/windows_rows.sh failed" - - - -
+
 echo
 echo "Benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load before: $load_before," \
   "after: $(cut -d' ' -f1-3 /proc/loadavg)"
 print_table
+if [ -f "$work/windows-steps.txt" ]; then
+  echo "Where the start of the same controls in a plain wxMSW frame goes under Wine, step by step:"
+  cat "$work/windows-steps.txt"
+fi
 echo "Details: $work"

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include <wx/frame.h>
+#include <wx/window.h>
 
 namespace {
 
@@ -81,8 +82,18 @@ void StartupProbeApp::OnIdle(wxIdleEvent& event) {
     }
     static const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     if (HasViewableWindow(display, DefaultRootWindow(display), pidAtom, 1)) {
+        // For run.sh to check that the wizard and its same-controls floor show the same size.
+        if (argc > 1 && argv[1] == wxString("--window-size")) {
+            const wxSize size = GetTopWindow()->GetSize();
+            std::printf("window_size %dx%d\n", size.x, size.y);
+        }
         AtFirstPageShown();
         std::fflush(stdout);
+        // To look at what a program shows (a screenshot): the window stays until it is closed.
+        if (argc > 1 && argv[1] == wxString("--keep-open")) {
+            Unbind(wxEVT_IDLE, &StartupProbeApp::OnIdle, this);
+            return;
+        }
         _exit(0);  // shown and idle: the measured span ends here, tear-down left out
     }
     if (std::chrono::steady_clock::now() - start > kGiveUpAfter) {

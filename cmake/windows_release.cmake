@@ -24,6 +24,11 @@ set_property(SOURCE app/zeltrix_setup.rc APPEND PROPERTY OBJECT_DEPENDS
 
 # No link time stamp in the PE header, so two builds of one commit are the same bytes.
 target_link_options(${ZELTRIX_SETUP_NAME} PRIVATE -Wl,--gc-sections -Wl,--no-insert-timestamp)
+# Sections on page boundaries in the file too, so that a loader can map the program rather than
+# read it: Wine copies a program with the usual 512-byte file alignment whole into private memory
+# at every start, carried files and all (13.5 MB more private memory); mapped, the carried files
+# stay on disk until the installation reads them. Costs about 20 KB of padding.
+target_link_options(${ZELTRIX_SETUP_NAME} PRIVATE -Wl,--file-alignment,4096)
 
 find_program(ZELTRIX_OBJCOPY NAMES x86_64-w64-mingw32-objcopy objcopy REQUIRED)
 # objcopy stamps the PE header it writes with the time unless SOURCE_DATE_EPOCH says otherwise.

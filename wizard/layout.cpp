@@ -67,12 +67,15 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     const auto dip = [parent](int width, int height) { return parent->FromDIP(wxSize(width, height)); };
 
     // A static text of the pages: 300 wide, its font and its table's text. It wraps at that
-    // width; the frame gives it the height its lines need whenever it fits the layout.
+    // width; the frame gives it the height its lines need whenever it fits the layout. The text
+    // goes on after the font, so that it is measured once, in its own font, not first in the
+    // default one too.
     auto newText = [this, &dip](wxWindow* page, const LanguageTable& table, const wxFont& font,
                                 int width = 300) {
         wxStaticText* text =
-            new wxStaticText(page, wxID_ANY, Text(table), wxDefaultPosition, dip(width, -1), 0);
+            new wxStaticText(page, wxID_ANY, wxEmptyString, wxDefaultPosition, dip(width, -1), 0);
         text->SetFont(font);
+        text->SetLabel(Text(table));
         return text;
     };
 
