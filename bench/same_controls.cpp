@@ -22,6 +22,7 @@
 #include "wizard/indicator_marks.h"
 #include "wizard/pictures/zeltrix_icon.xpm"
 #include "wizard/pictures/zeltrix_picture.xpm"
+#include "wizard/text_fit.h"
 #include "wizard/xpm_image.h"
 
 // Mirrors wizard/layout.cpp control for control, in the same order; a change there belongs here.
@@ -331,6 +332,8 @@ wxFrame* NewSameControlsFrame(void (*mark)(const char* step)) {
     topSizer->Add(outerColumn, 1, wxALL | wxALIGN_CENTER, 5);
     frame->SetSizer(topSizer, true);
     topSizer->SetSizeHints(frame);
+    // The wizard's fit, which gives the wrapped texts their lines' height.
+    FitFrame(frame, topSizer);
     next->SetFocus();
     step("layout");
     return frame;

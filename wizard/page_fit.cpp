@@ -27,22 +27,20 @@ void RenewMinSizes(wxWindow* window) {
 
 }  // namespace
 
-// The frame grows or shrinks to what the shown page, the picture column and the buttons need.
 // Each panel took its sizer's minimum when it was made, in English; labels change with the
 // language and the step, and the logs fill, so every panel takes its sizer's minimum again
 // before the frame fits.
-void MainFrame::FitToLayout() {
-    RenewMinSizes(this);
-    for (wxWindow* panel : GetChildren()) {
-        if (wxSizer* sizer = panel->GetSizer()) {
-            sizer->SetSizeHints(panel);
+void FitFrame(wxWindow* frame, wxSizer* sizer) {
+    const wxSize before = frame->GetSize();
+    RenewMinSizes(frame);
+    for (wxWindow* panel : frame->GetChildren()) {
+        if (wxSizer* panelSizer = panel->GetSizer()) {
+            panelSizer->SetSizeHints(panel);
         }
     }
-    const wxSize before = GetSize();
-    SetSizer(m_topSizer, true);
-    m_topSizer->SetSizeHints(this);
+    sizer->SetSizeHints(frame);
     // A panel that kept its size gets no size event, and would keep its controls where they were.
-    for (wxWindow* panel : GetChildren()) {
+    for (wxWindow* panel : frame->GetChildren()) {
         if (panel->GetSizer() != nullptr && panel->IsShown()) {
             panel->Layout();
         }
@@ -50,7 +48,13 @@ void MainFrame::FitToLayout() {
     // A window that grew shows its new part as the system repaints it, and the controls that the
     // layout moved there are not all among what it repaints: under Wine the button bar stayed
     // blank where the window grew onto the licence page. So all of it is painted again.
-    if (GetSize() != before) {
-        Refresh();
+    if (frame->GetSize() != before) {
+        frame->Refresh();
     }
+}
+
+// The frame grows or shrinks to what the shown page, the picture column and the buttons need.
+void MainFrame::FitToLayout() {
+    SetSizer(m_topSizer, true);
+    FitFrame(this, m_topSizer);
 }

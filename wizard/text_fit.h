@@ -5,12 +5,19 @@
 // the label itself, Windows measures the way its static control draws.
 
 class wxRadioBox;
+class wxSizer;
 class wxStaticText;
 class wxWindow;
 
 /// The height `text` needs to show every line of its label when the native control wraps it at
 /// `width` pixels, in the control's own font.
 int WrappedTextHeight(wxStaticText* text, int width);
+
+/// Fits `frame` to `sizer` as its windows stand now: every window under it measured afresh, each
+/// static text of fixed width given the height of its wrapped lines, every panel given its
+/// sizer's minimum, the frame fitted, the panels laid out again, and the whole window painted
+/// again when its size changed.
+void FitFrame(wxWindow* frame, wxSizer* sizer);
 
 /// Makes the toolkit measure `window` afresh the next time it is asked, for what it holds now.
 void ForgetMeasuredSize(wxWindow* window);
