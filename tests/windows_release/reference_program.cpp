@@ -1,0 +1,140 @@
+// The hardened reference for the planted-DLL test: it locks the DLL search with the setup
+// program's own code as its first act and imports only KnownDLLs and the common controls, at
+// least every one that the setup program imports. Whatever stand-in it still loads is loaded by
+// Wine's own DLLs, in every program.
+//
+//   reference_program.exe
+//       locks the search, shows a window with common controls for a moment, ends; exit code 0
+//       when the search was locked
+//   reference_program.exe preload NAME...
+//       the fallback for a Windows without SetDefaultDllDirectories: drops only the current
+//       folder, preloads the names from System32, then loads each by name as wxMSW and the
+//       delay-load helper do; exit code 0 when every one came from System32
+
+// winsock2.h before windows.h, which would otherwise bring the old winsock.h.
+#include <winsock2.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
+#include <objbase.h>
+#include <oleauto.h>
+#include <rpc.h>
+#include <shellapi.h>
+#include <shlwapi.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "app/dll_search.h"
+
+namespace {
+
+constexpr UINT_PTR kCloseTimer = 1;
+
+LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_TIMER:
+            DestroyWindow(window);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+// One call into each KnownDLL that the setup program imports, so that each is an import of this
+// program too and Wine loads the same DLLs behind them.
+void TouchImports() {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    SysFreeString(SysAllocString(L"reference"));
+    UUID uuid;
+    UuidCreate(&uuid);
+    PathFileExistsW(L"C:\\");
+    SHFILEINFOW info = {};
+    SHGetFileInfoW(L"C:\\", 0, &info, sizeof info, SHGFI_ATTRIBUTES);
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        RegCloseKey(key);
+    }
+    CommDlgExtendedError();
+    WSADATA sockets;
+    if (WSAStartup(MAKEWORD(2, 2), &sockets) == 0) {
+        WSACleanup();
+    }
+    DeleteObject(CreateSolidBrush(RGB(0, 0, 0)));
+    CoUninitialize();
+}
+
+int ShowWindowForAMoment(HINSTANCE instance) {
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = L"ZeltrixReference";
+    RegisterClassW(&windowClass);
+    const HWND window = CreateWindowExW(0, L"ZeltrixReference", L"reference", WS_OVERLAPPEDWINDOW,
+                                        0, 0, 300, 200, nullptr, nullptr, instance, nullptr);
+    CreateWindowExW(0, L"BUTTON", L"Next", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 24,
+                    window, nullptr, instance, nullptr);
+    CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 10, 40, 200, 16, window,
+                    nullptr, instance, nullptr);
+    CreateWindowExW(0, L"EDIT", L"log", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 60, 200, 60,
+                    window, nullptr, instance, nullptr);
+    ShowWindow(window, SW_SHOW);
+    SetTimer(window, kCloseTimer, 1000, nullptr);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+std::wstring ModulePath(HMODULE module) {
+    wchar_t path[MAX_PATH] = L"";
+    GetModuleFileNameW(module, path, MAX_PATH);
+    return path;
+}
+
+// The fallback: nothing restricts the search, only what was preloaded stands between a load by
+// name and a planted DLL.
+int PreloadThenLoadByName(const std::vector<const wchar_t*>& names) {
+    SetDllDirectoryW(L"");
+    const std::size_t missing = PreloadFromSystem32(names.data(), names.size());
+    wchar_t system[MAX_PATH];
+    const std::wstring systemFolder(system, GetSystemDirectoryW(system, MAX_PATH));
+    int failed = 0;
+    for (const wchar_t* name : names) {
+        const HMODULE module = LoadLibraryW(name);
+        const std::wstring path = module ? ModulePath(module) : L"(not loaded)";
+        const bool fromSystem = _wcsnicmp(path.c_str(), (systemFolder + L"\\").c_str(),
+                                          systemFolder.size() + 1) == 0;
+        if (!fromSystem) {
+            std::printf("FAILED: %ls by name after the preload came from %ls\n", name,
+                        path.c_str());
+            ++failed;
+        }
+    }
+    std::printf("preload: %zu of %zu names preloaded from %ls, %d loaded by name from elsewhere\n",
+                names.size() - missing, names.size(), systemFolder.c_str(), failed);
+    return failed == 0 && missing == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc > 1 && std::wcscmp(argv[1], L"preload") == 0) {
+        return PreloadThenLoadByName(std::vector<const wchar_t*>(argv + 2, argv + argc));
+    }
+    const bool locked = RestrictDllSearchToSystem32();
+    TouchImports();
+    ShowWindowForAMoment(GetModuleHandleW(nullptr));
+    std::printf("reference program: DLL search %s\n",
+                locked ? "locked to System32" : "NOT locked (SetDefaultDllDirectories missing)");
+    return locked ? 0 : 1;
+}
