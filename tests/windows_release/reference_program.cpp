@@ -10,6 +10,7 @@
 //       the fallback for a Windows without SetDefaultDllDirectories: drops only the current
 //       folder, preloads the names from System32, then loads each by name as wxMSW and the
 //       delay-load helper do; exit code 0 when every one came from System32
+// Either way it ends itself, with exit code 3, if it still runs after a minute.
 
 // winsock2.h before windows.h, which would otherwise bring the old winsock.h.
 #include <winsock2.h>
@@ -32,6 +33,18 @@
 namespace {
 
 constexpr UINT_PTR kCloseTimer = 1;
+// A stand-in that Wine's own DLLs load has none of the real functions; calls into it can leave the
+// program spinning. It ends itself then, so that the test goes on to its next round.
+constexpr DWORD kLifetime = 60000;
+constexpr UINT kOutOfTime = 3;
+
+DWORD WINAPI EndWhenOutOfTime(void*) {
+    Sleep(kLifetime);
+    std::printf("reference program: still running after %lu s, ended\n", kLifetime / 1000);
+    std::fflush(stdout);
+    TerminateProcess(GetCurrentProcess(), kOutOfTime);
+    return 0;
+}
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -128,10 +141,12 @@ int PreloadThenLoadByName(const std::vector<const wchar_t*>& names) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc > 1 && std::wcscmp(argv[1], L"preload") == 0) {
+    const bool preload = argc > 1 && std::wcscmp(argv[1], L"preload") == 0;
+    const bool locked = !preload && RestrictDllSearchToSystem32();
+    CloseHandle(CreateThread(nullptr, 0, EndWhenOutOfTime, nullptr, 0, nullptr));
+    if (preload) {
         return PreloadThenLoadByName(std::vector<const wchar_t*>(argv + 2, argv + argc));
     }
-    const bool locked = RestrictDllSearchToSystem32();
     TouchImports();
     ShowWindowForAMoment(GetModuleHandleW(nullptr));
     std::printf("reference program: DLL search %s\n",
