@@ -42,7 +42,8 @@ function(zeltrix_delay_load)
   file(MAKE_DIRECTORY ${out_dir})
   set(dll_names "")
   foreach(name IN LISTS used)
-    find_library(import_lib NAMES lib${name}.a REQUIRED NO_CACHE)
+    find_library(import_lib_${name} NAMES lib${name}.a REQUIRED NO_CACHE)
+    set(import_lib ${import_lib_${name}})
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${import_lib})
 
     # The DLL the import library stands for (winspool is WINSPOOL.DRV, not winspool.dll).
