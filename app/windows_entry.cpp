@@ -12,14 +12,11 @@
 
 namespace {
 
-// What the program loads by name after its start: the system DLLs it imports on first use (the
-// build lists them), and those that wxMSW loads itself, only on Windows 7 without the update that
-// brings SetDefaultDllDirectories; loaded there by their full System32 path before anything else can.
-const wchar_t* const kLaterLoaded[] = {
-    ZELTRIX_DELAY_LOADED_DLLS,
-    // wxMSW: the rich edit and Direct2D renderers, the display and DPI queries.
-    L"riched20.dll", L"msftedit.dll", L"d2d1.dll", L"dwrite.dll", L"d3d11.dll", L"dwmapi.dll",
-};
+// What the program loads by name after its start, where Windows lacks SetDefaultDllDirectories
+// (Windows 7 without update KB2533623): loaded there by their full System32 path before anything
+// else can. They are the system DLLs it imports on first use (the build lists them); what wxMSW
+// loads by name itself (shcore.dll, for the display's DPI) is a KnownDLL where it exists.
+const wchar_t* const kLaterLoaded[] = {ZELTRIX_DELAY_LOADED_DLLS};
 
 }  // namespace
 

@@ -175,20 +175,26 @@ if [ "$reference_status" -ne 0 ]; then
     echo "FAILED: the reference program did not run to its end (exit code $reference_status)"
     status=1
 fi
-# Who in Wine asks for each: a builtin DLL loaded into the reference program that imports it.
+# Who in Wine asks for each: the builtin DLLs loaded into the reference program that import it,
+# at load time or on first use.
 wine_dlls=$(dirname "$(find /usr/lib -path '*wine/x86_64-windows/kernel32.dll' -print -quit)")
 reference_modules=$(loaded_into "$scratch/reference.trace" "$(basename "$reference")" | base_name)
+echo "the reference program loaded: $(tr '\n' ' ' <<<"$reference_modules")"
 for name in "${wines[@]}"; do
     importers=""
     for module in $reference_modules; do
         file="$wine_dlls/$module"
         [ -f "$file" ] || continue
-        if x86_64-w64-mingw32-objdump -p "$file" | grep -qix "\s*DLL Name: $name" ||
+        if x86_64-w64-mingw32-objdump -p "$file" | grep -qiE "DLL Name: $name\$" ||
             grep -qa "__wine_delay_load_${name%.*}\b" "$file"; then
             importers+=" $module"
         fi
     done
-    echo "Wine's own, not the program's: $name (imported by Wine's${importers:- loader itself})"
+    if [ -n "$importers" ]; then
+        echo "Wine's own, not the program's: $name (imported by Wine's$importers)"
+    else
+        echo "Wine's own, not the program's: $name (loaded by name by Wine's own DLLs)"
+    fi
 done
 
 echo "== the preload that stands in for SetDefaultDllDirectories on Windows 7 without KB2533623"
@@ -203,6 +209,9 @@ if [ "${#found[@]}" -gt 0 ]; then
 fi
 
 echo "== installation and removal with the stand-ins beside the program"
+# Whatever an earlier walk that failed half-way left behind goes first.
+rm -rf "$WINEPREFIX/drive_c/Program Files/ZELTRIX-100"
+find "$WINEPREFIX/drive_c" -name 'ZELTRIX(100).lnk' -delete
 mapfile -t planted_names < <(comm -23 <(printf '%s\n' "${candidates[@]}" | sort) \
     <(printf '%s\n' "${wines[@]}" | sort) | grep .)
 echo "planted beside the program: ${planted_names[*]}"

@@ -9,7 +9,7 @@
 //   reference_program.exe preload NAME...
 //       the fallback for a Windows without SetDefaultDllDirectories: drops only the current
 //       folder, preloads the names from System32, then loads each by name as wxMSW and the
-//       delay-load helper do; exit code 0 when every one came from System32
+//       delay-load helper do; exit code 0 when every one came from the Windows folder
 // Either way it ends itself, with exit code 3, if it still runs after a minute.
 
 // winsock2.h before windows.h, which would otherwise bring the old winsock.h.
@@ -115,26 +115,27 @@ std::wstring ModulePath(HMODULE module) {
 }
 
 // The fallback: nothing restricts the search, only what was preloaded stands between a load by
-// name and a planted DLL.
+// name and a planted DLL. Every one must come from the Windows folder: System32, or for the
+// common controls the side-by-side copy that the manifest binds.
 int PreloadThenLoadByName(const std::vector<const wchar_t*>& names) {
     SetDllDirectoryW(L"");
     const std::size_t missing = PreloadFromSystem32(names.data(), names.size());
-    wchar_t system[MAX_PATH];
-    const std::wstring systemFolder(system, GetSystemDirectoryW(system, MAX_PATH));
+    wchar_t windows[MAX_PATH];
+    const std::wstring windowsFolder =
+        std::wstring(windows, GetWindowsDirectoryW(windows, MAX_PATH)) + L"\\";
     int failed = 0;
     for (const wchar_t* name : names) {
         const HMODULE module = LoadLibraryW(name);
         const std::wstring path = module ? ModulePath(module) : L"(not loaded)";
-        const bool fromSystem = _wcsnicmp(path.c_str(), (systemFolder + L"\\").c_str(),
-                                          systemFolder.size() + 1) == 0;
-        if (!fromSystem) {
-            std::printf("FAILED: %ls by name after the preload came from %ls\n", name,
+        if (_wcsnicmp(path.c_str(), windowsFolder.c_str(), windowsFolder.size()) != 0) {
+            std::printf("FAILED: %ls, loaded by name after the preload, came from %ls\n", name,
                         path.c_str());
             ++failed;
         }
     }
-    std::printf("preload: %zu of %zu names preloaded from %ls, %d loaded by name from elsewhere\n",
-                names.size() - missing, names.size(), systemFolder.c_str(), failed);
+    std::printf("preload: %zu of %zu names preloaded from System32, %d loaded by name from "
+                "outside %ls\n",
+                names.size() - missing, names.size(), failed, windowsFolder.c_str());
     return failed == 0 && missing == 0 ? 0 : 1;
 }
 

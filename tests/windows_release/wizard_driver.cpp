@@ -153,12 +153,11 @@ int Install(const std::wstring& setup, const std::wstring& referenceExe,
     checks.ExpectText(WindowText(window.ShownSingleLineText()), L"c:\\Program Files",
                       "folder text");
     // The folder chooser, opened and cancelled: it loads the shell's DLLs into the program too,
-    // and leaves the folder as it was.
+    // and leaves the folder as it was. (Its title is the system's, not always the one wx gives.)
     std::wstring chooser;
     if (step(window.OpenAndCancelDialog(kBrowse, chooser))) {
         return 1;
     }
-    checks.ExpectText(chooser, L"Choose a directory", "folder chooser title");
     checks.ExpectText(WindowText(window.ShownSingleLineText()), L"c:\\Program Files",
                       "folder text after the chooser was cancelled");
     checks.Expect(window.IsChecked(kDesktop), "the desktop box is not checked at first");
