@@ -57,8 +57,8 @@ windows_path() {
 source "$repository/scripts/wine_prefix.sh"
 wine_prefix_create
 
-# Both walks, installation then removal, of the program at $1; extra arguments go before the
-# driver's. The removal walk needs the installation the first one made.
+# Both walks, installation then removal, of the program at $1. The removal walk needs the
+# installation the first one made.
 both_walks() {
     local program=$1 status=0
     wine_prefix_run "$driver" install "$(windows_path "$program")" "$(windows_path "$image")" \
@@ -89,8 +89,8 @@ never_planted() {
     grep -qxF "$1" <(grep -v '^#' "$repository/tests/release/known_dlls.txt") ||
         [[ "$1" =~ ^(ntdll|kernelbase|win32u|ucrtbase)\.dll$|^api-ms-win-|^ext-ms-|^wine ]]
 }
-# The names the issue of DLL planting is known for, planted whether or not the program is seen to
-# load them.
+# The names that DLL planting is known for, planted whether or not the program is seen to load
+# them.
 well_known=(uxtheme.dll oleacc.dll msimg32.dll version.dll winspool.drv winmm.dll wininet.dll dwmapi.dll)
 
 # shellcheck disable=SC2154  # set by wine_prefix_create
@@ -185,7 +185,9 @@ for name in "${wines[@]}"; do
     for module in $reference_modules; do
         file="$wine_dlls/$module"
         [ -f "$file" ] || continue
-        if x86_64-w64-mingw32-objdump -p "$file" | grep -qiE "DLL Name: $name\$" ||
+        # Read whole first: grep -q leaving the pipe early would fail it.
+        headers=$(x86_64-w64-mingw32-objdump -p "$file")
+        if grep -qiE "DLL Name: $name\$" <<<"$headers" ||
             grep -qa "__wine_delay_load_${name%.*}\b" "$file"; then
             importers+=" $module"
         fi

@@ -2,8 +2,8 @@
 // native controls, the log read from its window, the files it leaves on disk.
 //
 //   wizard_driver.exe install SETUP.EXE REFERENCE_EXE REFERENCE_DB
-//       a complete installation into the default folder with both shortcuts, the folder chooser
-//       opened and cancelled on the way; the installed files must equal the two reference files
+//       a complete installation into the default folder with both shortcuts, the window's
+//       accessibility object asked for and the folder chooser opened and cancelled on the way; the installed files must equal the two reference files
 //       byte for byte
 //   wizard_driver.exe remove SETUP.EXE
 //       the removal of such an installation
@@ -135,6 +135,8 @@ int Install(const std::wstring& setup, const std::wstring& referenceExe,
     }
     checks.ExpectText(WindowText(window.frame()), L"Install, uninstall ZELTRIX (1.0.0)",
                       "window title");
+    checks.Expect(window.AnswersAccessibilityQuery(),
+                  "the window gives no accessibility object to a screen reader's query");
     const auto step = [&](bool done) { return done ? 0 : Abort(window, window.error()); };
     if (step(window.WaitFor(kChoicePage)) || step(window.Click(kNext)) ||
         step(window.WaitFor(kWelcomePage)) || step(window.Click(kNext)) ||

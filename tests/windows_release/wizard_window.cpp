@@ -224,6 +224,13 @@ bool WizardWindow::Click(int id) {
     return true;
 }
 
+bool WizardWindow::AnswersAccessibilityQuery() const {
+    DWORD_PTR result = 0;
+    // A positive result is a reference to the object, negative an HRESULT failure.
+    return Send(m_frame, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT), result) &&
+           static_cast<LONG_PTR>(result) > 0;
+}
+
 bool WizardWindow::OpenAndCancelDialog(int id, std::wstring& title) {
     const HWND control = Control(id);
     if (!control) {
