@@ -2,9 +2,9 @@
 #define ZELTRIX_APP_DLL_SEARCH_H
 
 // Where the Windows program takes its DLLs from. It asks for administrator rights and is usually
-// started from a Downloads folder, where any web page can leave a DLL named like a system one: every
-// DLL that is not a KnownDLL must come from System32, never from the program's own folder, the
-// current folder or PATH. wx-free, so that the tests' reference program uses the same code.
+// started from a Downloads folder, where any web page can leave a DLL named like a system one:
+// every DLL that is not a KnownDLL must come from System32, never from the program's own folder,
+// the current folder or PATH. wx-free, so that the tests' reference program uses the same code.
 
 #include <cstddef>
 

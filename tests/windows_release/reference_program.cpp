@@ -133,9 +133,10 @@ int PreloadThenLoadByName(const std::vector<const wchar_t*>& names) {
             ++failed;
         }
     }
-    std::printf("preload: %zu of %zu names preloaded from System32, %d loaded by name from "
-                "outside %ls\n",
-                names.size() - missing, names.size(), failed, windowsFolder.c_str());
+    std::printf(
+        "preload: %zu of %zu names preloaded from System32, %d loaded by name from "
+        "outside %ls\n",
+        names.size() - missing, names.size(), failed, windowsFolder.c_str());
     return failed == 0 && missing == 0 ? 0 : 1;
 }
 

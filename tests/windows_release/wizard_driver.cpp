@@ -3,8 +3,8 @@
 //
 //   wizard_driver.exe install SETUP.EXE REFERENCE_EXE REFERENCE_DB
 //       a complete installation into the default folder with both shortcuts, the window's
-//       accessibility object asked for and the folder chooser opened and cancelled on the way; the installed files must equal the two reference files
-//       byte for byte
+//       accessibility object asked for and the folder chooser opened and cancelled on the way;
+//       the installed files must equal the two reference files byte for byte
 //   wizard_driver.exe remove SETUP.EXE
 //       the removal of such an installation
 //   wizard_driver.exe start SETUP.EXE
