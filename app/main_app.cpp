@@ -4,7 +4,12 @@
 
 #include "wizard/main_frame.h"
 
+#ifdef __WXMSW__
+// app/windows_entry.cpp is the entry: it locks the DLL search before wx starts.
+wxIMPLEMENT_APP_NO_MAIN(MainApp);
+#else
 wxIMPLEMENT_APP(MainApp);
+#endif
 
 bool MainApp::OnInit() {
     // Deliberately not wxApp::OnInit: the wizard reads no command line.

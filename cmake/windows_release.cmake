@@ -16,11 +16,19 @@ configure_file(${PROJECT_SOURCE_DIR}/app/release_info.h.in ${release_generated}/
 configure_file(${PROJECT_SOURCE_DIR}/app/zeltrix_setup.manifest.in
                ${release_generated}/${ZELTRIX_SETUP_NAME}.exe.manifest @ONLY)
 
-target_sources(${ZELTRIX_SETUP_NAME} PRIVATE app/zeltrix_setup.rc)
+target_sources(${ZELTRIX_SETUP_NAME} PRIVATE app/zeltrix_setup.rc app/windows_entry.cpp
+                                             app/dll_search_windows.cpp)
 target_include_directories(${ZELTRIX_SETUP_NAME} PRIVATE ${release_generated})
 set_property(SOURCE app/zeltrix_setup.rc APPEND PROPERTY OBJECT_DEPENDS
              ${release_generated}/release_info.h
              ${release_generated}/${ZELTRIX_SETUP_NAME}.exe.manifest)
+
+# Only KnownDLLs and the common controls (bound by the manifest to the system's own) at start; the
+# other system DLLs that wxMSW links are loaded on first use, after the entry has locked the DLL
+# search to System32.
+include(${PROJECT_SOURCE_DIR}/cmake/delay_load.cmake)
+zeltrix_delay_load(TARGETS ${wxWidgets_LIBRARIES}
+  LIBRARIES uxtheme oleacc version winspool winmm wininet msimg32 dwmapi)
 
 # No link time stamp in the PE header, so two builds of one commit are the same bytes.
 target_link_options(${ZELTRIX_SETUP_NAME} PRIVATE -Wl,--gc-sections -Wl,--no-insert-timestamp)

@@ -2,10 +2,13 @@
 // native controls, the log read from its window, the files it leaves on disk.
 //
 //   wizard_driver.exe install SETUP.EXE REFERENCE_EXE REFERENCE_DB
-//       a complete installation into the default folder with both shortcuts; the installed files
-//       must equal the two reference files byte for byte
+//       a complete installation into the default folder with both shortcuts, the window's
+//       accessibility object asked for and the folder chooser opened and cancelled on the way;
+//       the installed files must equal the two reference files byte for byte
 //   wizard_driver.exe remove SETUP.EXE
 //       the removal of such an installation
+//   wizard_driver.exe start SETUP.EXE
+//       starts the program, prints how long its window took to show, and ends it
 //
 // The exit code is 0 only when every check held; each failed check prints one line.
 
@@ -132,6 +135,8 @@ int Install(const std::wstring& setup, const std::wstring& referenceExe,
     }
     checks.ExpectText(WindowText(window.frame()), L"Install, uninstall ZELTRIX (1.0.0)",
                       "window title");
+    checks.Expect(window.AnswersAccessibilityQuery(),
+                  "the window gives no accessibility object to a screen reader's query");
     const auto step = [&](bool done) { return done ? 0 : Abort(window, window.error()); };
     if (step(window.WaitFor(kChoicePage)) || step(window.Click(kNext)) ||
         step(window.WaitFor(kWelcomePage)) || step(window.Click(kNext)) ||
@@ -149,6 +154,14 @@ int Install(const std::wstring& setup, const std::wstring& referenceExe,
     }
     checks.ExpectText(WindowText(window.ShownSingleLineText()), L"c:\\Program Files",
                       "folder text");
+    // The folder chooser, opened and cancelled: it loads the shell's DLLs into the program too,
+    // and leaves the folder as it was. (Its title is the system's, not always the one wx gives.)
+    std::wstring chooser;
+    if (step(window.OpenAndCancelDialog(kBrowse, chooser))) {
+        return 1;
+    }
+    checks.ExpectText(WindowText(window.ShownSingleLineText()), L"c:\\Program Files",
+                      "folder text after the chooser was cancelled");
     checks.Expect(window.IsChecked(kDesktop), "the desktop box is not checked at first");
     checks.Expect(!window.IsChecked(kStartMenu), "the Start-menu box is checked at first");
     if (step(window.Click(kStartMenu))) {
@@ -225,10 +238,31 @@ int Remove(const std::wstring& setup) {
     return checks.failed() == 0 ? 0 : 1;
 }
 
+int StartOnly(const std::wstring& setup) {
+    LARGE_INTEGER frequency;
+    LARGE_INTEGER started;
+    LARGE_INTEGER shown;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&started);
+    WizardWindow window;
+    const bool ok = window.Start(setup);
+    QueryPerformanceCounter(&shown);
+    window.Terminate();
+    if (!ok) {
+        std::printf("FAILED: %s\n", window.error().c_str());
+        return 1;
+    }
+    std::printf("window shown after %.1f ms\n",
+                1000.0 * static_cast<double>(shown.QuadPart - started.QuadPart) /
+                    static_cast<double>(frequency.QuadPart));
+    return 0;
+}
+
 int Usage() {
     std::printf(
         "usage: wizard_driver install SETUP.EXE REFERENCE_EXE REFERENCE_DB\n"
-        "       wizard_driver remove SETUP.EXE\n");
+        "       wizard_driver remove SETUP.EXE\n"
+        "       wizard_driver start SETUP.EXE\n");
     return 2;
 }
 
@@ -241,6 +275,8 @@ int wmain(int argc, wchar_t** argv) {
         status = Install(argv[2], argv[3], argv[4]);
     } else if (command == L"remove" && argc == 3) {
         status = Remove(argv[2]);
+    } else if (command == L"start" && argc == 3) {
+        return StartOnly(argv[2]);
     } else {
         return Usage();
     }

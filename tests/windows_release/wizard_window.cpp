@@ -186,12 +186,20 @@ bool WizardWindow::ShownGauge(int& position, int& range) const {
     return false;
 }
 
-std::vector<std::wstring> WizardWindow::OtherWindows() const {
-    std::vector<std::wstring> titles;
+std::vector<HWND> WizardWindow::OtherTopLevelWindows() const {
+    std::vector<HWND> windows;
     for (HWND window : VisibleTopLevelWindows(m_process.dwProcessId)) {
         if (window != m_frame) {
-            titles.push_back(WindowText(window));
+            windows.push_back(window);
         }
+    }
+    return windows;
+}
+
+std::vector<std::wstring> WizardWindow::OtherWindows() const {
+    std::vector<std::wstring> titles;
+    for (HWND window : OtherTopLevelWindows()) {
+        titles.push_back(WindowText(window));
     }
     return titles;
 }
@@ -211,6 +219,51 @@ bool WizardWindow::Click(int id) {
     }
     if (!Send(control, BM_CLICK, 0, 0, ignored) && GetLastError() == ERROR_TIMEOUT) {
         m_error = "the program did not answer a click on control " + std::to_string(id);
+        return false;
+    }
+    return true;
+}
+
+bool WizardWindow::AnswersAccessibilityQuery() const {
+    DWORD_PTR result = 0;
+    // A positive result is a reference to the object, negative an HRESULT failure.
+    return Send(m_frame, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT), result) &&
+           static_cast<LONG_PTR>(result) > 0;
+}
+
+bool WizardWindow::OpenAndCancelDialog(int id, std::wstring& title) {
+    const HWND control = Control(id);
+    if (!control) {
+        m_error = "no control with the identifier " + std::to_string(id);
+        return false;
+    }
+    // Posted: the click handler does not return until the modal dialog closes.
+    PostMessageW(control, BM_CLICK, 0, 0);
+    const auto waitFor = [&](bool open) {
+        const ULONGLONG deadline = GetTickCount64() + kPageTimeout;
+        while (GetTickCount64() < deadline) {
+            const std::vector<HWND> others = OtherTopLevelWindows();
+            if (open && !others.empty()) {
+                title = WindowText(others.front());
+                PostMessageW(others.front(), WM_COMMAND, IDCANCEL, 0);
+                return true;
+            }
+            if (!open && others.empty()) {
+                return true;
+            }
+            if (WaitForSingleObject(m_process.hProcess, kPollInterval) == WAIT_OBJECT_0) {
+                return false;
+            }
+        }
+        return false;
+    };
+    if (!waitFor(true)) {
+        m_error = "no dialog opened within " + std::to_string(kPageTimeout / 1000) +
+                  " s of a click on control " + std::to_string(id);
+        return false;
+    }
+    if (!waitFor(false)) {
+        m_error = "the dialog " + Quoted(title) + " did not close when cancelled";
         return false;
     }
     return true;

@@ -46,6 +46,12 @@ class WizardWindow {
     // Clicks the item of a radio box that carries the label.
     bool ClickRadioItem(int boxId, const std::wstring& label);
     bool IsChecked(int id) const;
+    // Asks the window for its accessibility object as a screen reader does (WM_GETOBJECT); true
+    // when it answers with one. wxMSW loads the accessibility DLL for the answer.
+    bool AnswersAccessibilityQuery() const;
+    // Clicks a button that opens a modal dialog, waits for the dialog and cancels it (as Esc
+    // does); false when no dialog came or it did not close. The dialog's title in title.
+    bool OpenAndCancelDialog(int id, std::wstring& title);
 
     HWND frame() const { return m_frame; }
     HWND Control(int id) const;
@@ -68,6 +74,7 @@ class WizardWindow {
 
   private:
     std::vector<HWND> Descendants() const;
+    std::vector<HWND> OtherTopLevelWindows() const;
     std::string Describe() const;
 
     PROCESS_INFORMATION m_process = {};
