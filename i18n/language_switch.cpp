@@ -84,4 +84,5 @@ void MainFrame::OnLanguageBox(wxCommandEvent&) {
 
     NameControls();
     FitToLayout();
+    AnnouncePage(m_step);
 }

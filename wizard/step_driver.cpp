@@ -104,6 +104,7 @@ void MainFrame::ShowStep(int step) {
     FitToLayout();
     // The control that had the focus may be hidden with its page; Next is shown on every step.
     m_nextButton->SetFocus();
+    AnnouncePage(step);
 }
 
 // The frame grows or shrinks to what the shown page, the picture column and the buttons need.
