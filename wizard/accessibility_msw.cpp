@@ -1,19 +1,25 @@
 #include "wizard/accessibility.h"
 
+#include <windows.h>
+
+#include <memory>
+
 #include <wx/access.h>
 #include <wx/event.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #if wxUSE_ACCESSIBILITY
 
 namespace {
 
-// Answers the name it was given, if any, and leaves everything else (role, state, value, the
-// name of an unnamed window) to the system's own MSAA object for the window.
+// Answers the name and the description it was given, if any, and leaves everything else (role,
+// state, value, the name of an unnamed window) to the system's own MSAA object for the window.
 class NamedAccessible : public wxAccessible {
   public:
     explicit NamedAccessible(wxWindow* window) : wxAccessible(window) {}
     void SetName(const wxString& name) { m_name = name; }
+    void SetDescription(const wxString& description) { m_description = description; }
     wxAccStatus GetName(int childId, wxString* name) override {
         if (childId != wxACC_SELF || m_name.empty()) {
             return wxACC_NOT_IMPLEMENTED;
@@ -21,9 +27,17 @@ class NamedAccessible : public wxAccessible {
         *name = m_name;
         return wxACC_OK;
     }
+    wxAccStatus GetDescription(int childId, wxString* description) override {
+        if (childId != wxACC_SELF || m_description.empty()) {
+            return wxACC_NOT_IMPLEMENTED;
+        }
+        *description = m_description;
+        return wxACC_OK;
+    }
 
   private:
     wxString m_name;
+    wxString m_description;
 };
 
 NamedAccessible* NamedAccessibleOf(wxWindow* window) {
@@ -51,11 +65,54 @@ void SetAccessibleName(wxWindow* control, const wxString& name, wxWindow*) {
     NamedAccessibleOf(control)->SetName(name);
 }
 
+namespace {
+
+// The announcement was for the moment it was made: once the focus moves to another control of
+// the wizard, the control is described as before (by nothing), so that coming back to it does not
+// repeat an old page. The window losing the keyboard to another program leaves it where it is.
+void OnFocusMovedOn(wxFocusEvent& event) {
+    event.Skip();
+    if (event.GetWindow() == nullptr) {
+        return;
+    }
+    wxWindow* left = static_cast<wxWindow*>(event.GetEventObject());
+    NamedAccessibleOf(left)->SetDescription(wxString());
+    left->Unbind(wxEVT_KILL_FOCUS, OnFocusMovedOn);
+}
+
+}  // namespace
+
+// Screen readers speak a new description of the control that has the focus (NVDA, for one, on
+// EVENT_OBJECT_DESCRIPTIONCHANGE); the focus and the default button stay as they are. Before the
+// window first shows nothing has the focus: the words wait for it.
+void AnnounceToScreenReader(wxWindow* top, const wxString& words) {
+    wxWindow* focused = wxWindow::FindFocus();
+    if (focused == nullptr || wxGetTopLevelParent(focused) != top) {
+        if (!top->IsShown()) {
+            auto shown = std::make_shared<bool>(false);
+            top->Bind(wxEVT_ACTIVATE, [top, words, shown](wxActivateEvent& event) {
+                event.Skip();
+                if (event.GetActive() && !*shown) {
+                    *shown = true;
+                    top->CallAfter([top, words] { AnnounceToScreenReader(top, words); });
+                }
+            });
+        }
+        return;
+    }
+    NamedAccessibleOf(focused)->SetDescription(words);
+    focused->Unbind(wxEVT_KILL_FOCUS, OnFocusMovedOn);
+    focused->Bind(wxEVT_KILL_FOCUS, OnFocusMovedOn);
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, static_cast<HWND>(focused->GetHWND()),
+                   OBJID_CLIENT, CHILDID_SELF);
+}
+
 #else
 
 // Without wx's accessibility the system names each control from its own text.
 void ForgetGuessedAccessibleLabels(wxWindow*) {}
 void SetAccessibleName(wxWindow*, const wxString&, wxWindow*) {}
+void AnnounceToScreenReader(wxWindow*, const wxString&) {}
 
 #endif
 
