@@ -8,7 +8,8 @@ keyboard alone (key events from the X server). Orca writes every utterance to it
 "SPEECH OUTPUT:" line with the time it was spoken. Speech may trail the events by a key press, so
 the transcript is judged as a whole, in order: every page's title and text must be spoken after
 the action that led to it, and before the next page's; the results, the folder and the acceptance
-box's name and state must be among them. With --print every transcript is printed.
+box's name and state must be among them. A failed installation (no desktop folder) is walked once
+more for the failed page. With --print every transcript is printed.
 
 Runs inside run_orca_test.sh: private D-Bus session, empty /opt, temporary HOME with Orca's and
 speech-dispatcher's settings.
@@ -106,6 +107,11 @@ TEXTS = {
         "ZELTRIX (1.0.0) has been removed from your computer.",
         "ZELTRIX (1.0.0) is verwijderd van uw computer.",
     ),
+    "failed title": ("Installation not completed.", "Installatie niet voltooid."),
+    "failed result": (
+        "ZELTRIX (1.0.0) has not been installed on your computer.",
+        "ZELTRIX (1.0.0) is niet geinstalleerd op uw computer.",
+    ),
     "next": ("Next", "Volgende"),
     "install": ("Install", "Installeren"),
     "finish": ("Finish", "Beeindigen"),
@@ -125,6 +131,7 @@ PAGE_WORDS = {
     "installed": ["installed title", "installed result"],
     "removing": ["removing title", "removing text", "removing result"],
     "removed": ["removed title", "removed result"],
+    "failed": ["failed title", "Directory not exists : ", "failed result"],
 }
 
 failures = []
@@ -456,6 +463,27 @@ def install(language, keyboard):
             fail(f"{walk.name}: the installation left no {path}")
 
 
+def fail_folder_check(language, keyboard):
+    """Without a desktop folder the check fails: the failed page speaks its reason."""
+    desktop = os.path.join(HOME, "Desktop")
+    shutil.rmtree(desktop)
+    walk = Walk(walk_name("failed-install", language, keyboard), language, keyboard)
+    try:
+        walk.orca.wait_quiet()
+        if language == NL:
+            walk.choose_dutch()
+        walk.next_step("next", "welcome")
+        walk.next_step("next", "licence")
+        walk.accept_licence()
+        walk.next_step("next", "options")
+        walk.next_step("install", "failed")
+        walk.finish()
+    finally:
+        walk.abandon()
+        os.makedirs(desktop)
+    walk.judge()
+
+
 def remove(language, keyboard):
     walk = Walk(walk_name("remove", language, keyboard), language, keyboard)
     try:
@@ -480,6 +508,9 @@ for keyboard in (False, True):
             install(language, keyboard)
         if ONLY in walk_name("remove", language, keyboard):
             remove(language, keyboard)
+# The failed page once, in English, by accessibility actions.
+if ONLY in walk_name("failed-install", EN, False):
+    fail_folder_check(EN, False)
 
 if failures:
     print(f"{len(failures)} failure(s)")

@@ -33,6 +33,7 @@ struct Heard {
 };
 
 std::vector<Heard> g_heard;
+DWORD g_wizardProcess = 0;
 DWORD g_wizardThread = 0;
 
 const wchar_t* EventName(DWORD event) {
@@ -59,6 +60,11 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG
                       DWORD thread, DWORD) {
     if (event != EVENT_OBJECT_FOCUS && event != EVENT_OBJECT_NAMECHANGE &&
         event != EVENT_OBJECT_DESCRIPTIONCHANGE) {
+        return;
+    }
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != g_wizardProcess) {
         return;
     }
     IAccessible* accessible = nullptr;
@@ -189,9 +195,11 @@ class Walk {
             Fail(m_window.error());
             return false;
         }
-        g_wizardThread = GetWindowThreadProcessId(m_window.frame(), &m_processId);
-        m_hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, OnEvent, m_processId, 0,
-                                 WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+        g_wizardThread = GetWindowThreadProcessId(m_window.frame(), &g_wizardProcess);
+        // Every process's events, sorted out in the callback: Wine delivers none to a hook that
+        // names the process.
+        m_hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, OnEvent, 0, 0,
+                                 WINEVENT_OUTOFCONTEXT);
         if (m_hook == nullptr) {
             Fail("SetWinEventHook failed");
             return false;
@@ -241,7 +249,6 @@ class Walk {
 
     int m_language;
     WizardWindow m_window;
-    DWORD m_processId = 0;
     HWINEVENTHOOK m_hook = nullptr;
     int m_failed = 0;
 };
