@@ -84,7 +84,8 @@ void GiveDescriptionBack(GtkWidget* widget) {
 // control is described as before, so that coming back to it does not repeat an old page. The
 // window losing the keyboard leaves its focus where it is, and the words with it.
 void OnWindowFocus(GtkWindow* window, GtkWidget* focus, gpointer) {
-    GtkWidget* announcing = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(window), kAnnouncing));
+    GtkWidget* announcing =
+        static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(window), kAnnouncing));
     if (announcing != nullptr && announcing != focus) {
         GiveDescriptionBack(announcing);
         g_object_set_data(G_OBJECT(window), kAnnouncing, nullptr);
@@ -126,9 +127,10 @@ void KeepOutOfFocusChain(wxWindow* window) {
 
 void ChainPanelsForKeyboard(wxWindow*) {}
 
-// ATK reports no change when a description is set for the first time, and Orca 43 speaks neither
-// ATK's announcement signal nor a text that merely appears; it does speak a new description of the
-// control that has the focus. So the words go there, on top of its own description.
+// Orca 43 speaks neither ATK's announcement signal nor a text that merely appears; it does speak a
+// new description of the control that has the focus. So the words go there, on top of its own
+// description. ATK reports no change for a control's very first description: an empty one comes
+// first.
 void AnnounceToScreenReader(wxWindow* top, const wxString& words) {
     GtkWindow* window = GTK_WINDOW(top->GetHandle());
     GtkWidget* focused = gtk_window_get_focus(window);

@@ -82,9 +82,9 @@ void OnFocusMovedOn(wxFocusEvent& event) {
 
 }  // namespace
 
-// Screen readers speak a new description of the control that has the focus (NVDA, for one, on
-// EVENT_OBJECT_DESCRIPTIONCHANGE); the focus and the default button stay as they are. Before the
-// window first shows nothing has the focus: the words wait for it.
+// The same as on GTK: the words become the description of the control that has the focus, and
+// EVENT_OBJECT_DESCRIPTIONCHANGE tells screen readers; the focus and the default button stay as
+// they are. Before the window first shows nothing has the focus: the words wait for it.
 void AnnounceToScreenReader(wxWindow* top, const wxString& words) {
     wxWindow* focused = wxWindow::FindFocus();
     if (focused == nullptr || wxGetTopLevelParent(focused) != top) {

@@ -65,8 +65,8 @@ void MainFrame::AnnouncePage(int step) {
     wxString words;
     switch (step) {
         case 1:
-            words = Sentences({m_choiceTitle->GetLabel(), m_choiceText1->GetLabel(),
-                               m_choiceText2->GetLabel()});
+            words = Sentences(
+                {m_choiceTitle->GetLabel(), m_choiceText1->GetLabel(), m_choiceText2->GetLabel()});
             break;
         case 2:
             words = Sentences({m_welcomeTitle->GetLabel(), m_welcomeText1->GetLabel(),

@@ -169,7 +169,8 @@ class Walk {
         auto heard = [&] {
             for (std::size_t i = from; i < g_heard.size(); ++i) {
                 const Heard& h = g_heard[i];
-                if (h.onFocus && (Holds(h.name, title, words) || Holds(h.description, title, words))) {
+                if (h.onFocus &&
+                    (Holds(h.name, title, words) || Holds(h.description, title, words))) {
                     return true;
                 }
             }
@@ -185,8 +186,8 @@ class Walk {
                     ": name " + Quoted(h.name) + ", description " + Quoted(h.description);
         }
         Fail(std::string("the ") + page.name + " page was never heard as " +
-             Quoted(std::wstring(title) + L" ... " + words) + "; heard:" +
-             (what.empty() ? std::string(" nothing") : what));
+             Quoted(std::wstring(title) + L" ... " + words) +
+             "; heard:" + (what.empty() ? std::string(" nothing") : what));
         return false;
     }
 
@@ -198,8 +199,8 @@ class Walk {
         g_wizardThread = GetWindowThreadProcessId(m_window.frame(), &g_wizardProcess);
         // Every process's events, sorted out in the callback: Wine delivers none to a hook that
         // names the process.
-        m_hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, OnEvent, 0, 0,
-                                 WINEVENT_OUTOFCONTEXT);
+        m_hook =
+            SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, OnEvent, 0, 0, WINEVENT_OUTOFCONTEXT);
         if (m_hook == nullptr) {
             Fail("SetWinEventHook failed");
             return false;
@@ -268,15 +269,12 @@ int wmain(int argc, wchar_t** argv) {
         Walk w(language);
         if (w.Start(argv[3])) {
             bool ok = true;
-            auto step = [&](const Page& page) {
-                ok = ok && w.Click(kNext) && w.Hear(page);
-            };
+            auto step = [&](const Page& page) { ok = ok && w.Click(kNext) && w.Hear(page); };
             if (walk == L"install") {
                 step(kWelcome);
                 step(kLicence);
-                ok = ok && w.Click(kAccept) && PumpUntil(kHearTimeout, [&] {
-                         return w.window().IsChecked(kAccept);
-                     });
+                ok = ok && w.Click(kAccept) &&
+                     PumpUntil(kHearTimeout, [&] { return w.window().IsChecked(kAccept); });
                 step(kOptions);
                 step(kInstalling);
                 step(kInstalled);
