@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <memory>
-
 #include <wx/access.h>
 #include <wx/event.h>
 #include <wx/toplevel.h>
@@ -20,6 +18,8 @@ class NamedAccessible : public wxAccessible {
     explicit NamedAccessible(wxWindow* window) : wxAccessible(window) {}
     void SetName(const wxString& name) { m_name = name; }
     void SetDescription(const wxString& description) { m_description = description; }
+    // Of a window not shown yet: what it is to say once it first is.
+    wxString& waitingWords() { return m_waitingWords; }
     wxAccStatus GetName(int childId, wxString* name) override {
         if (childId != wxACC_SELF || m_name.empty()) {
             return wxACC_NOT_IMPLEMENTED;
@@ -38,6 +38,7 @@ class NamedAccessible : public wxAccessible {
   private:
     wxString m_name;
     wxString m_description;
+    wxString m_waitingWords;
 };
 
 NamedAccessible* NamedAccessibleOf(wxWindow* window) {
@@ -80,6 +81,19 @@ void OnFocusMovedOn(wxFocusEvent& event) {
     left->Unbind(wxEVT_KILL_FOCUS, OnFocusMovedOn);
 }
 
+void OnFirstActivation(wxActivateEvent& event) {
+    event.Skip();
+    wxWindow* top = static_cast<wxWindow*>(event.GetEventObject());
+    if (!event.GetActive()) {
+        return;
+    }
+    top->Unbind(wxEVT_ACTIVATE, OnFirstActivation);
+    const wxString words = NamedAccessibleOf(top)->waitingWords();
+    NamedAccessibleOf(top)->waitingWords().clear();
+    // The focus comes back to its control after activation.
+    top->CallAfter([top, words] { AnnounceToScreenReader(top, words); });
+}
+
 }  // namespace
 
 // The same as on GTK: the words become the description of the control that has the focus, and
@@ -89,14 +103,11 @@ void AnnounceToScreenReader(wxWindow* top, const wxString& words) {
     wxWindow* focused = wxWindow::FindFocus();
     if (focused == nullptr || wxGetTopLevelParent(focused) != top) {
         if (!top->IsShown()) {
-            auto shown = std::make_shared<bool>(false);
-            top->Bind(wxEVT_ACTIVATE, [top, words, shown](wxActivateEvent& event) {
-                event.Skip();
-                if (event.GetActive() && !*shown) {
-                    *shown = true;
-                    top->CallAfter([top, words] { AnnounceToScreenReader(top, words); });
-                }
-            });
+            wxString& waiting = NamedAccessibleOf(top)->waitingWords();
+            if (waiting.empty()) {
+                top->Bind(wxEVT_ACTIVATE, OnFirstActivation);
+            }
+            waiting = words;
         }
         return;
     }
