@@ -153,7 +153,9 @@ def flat(text):
 class Orca:
     """One Orca, started for one walk; its utterances with the times it spoke them."""
 
-    LINE = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?(?:voice=\w+)?(?:\{.*\}|None)?\s*$")
+    # The words between quotes; after them Orca may name the voice and print its settings.
+    LINE = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?"
+                      r"(?:voice=\w+)?(?:\{.*\}|None)?\s*$")
 
     def __init__(self, name):
         self.log = os.path.join(HOME, f"orca-{name}.log")
@@ -212,7 +214,8 @@ class Orca:
         """Until Orca says something `heard` accepts; a failure of the walk if it never does."""
         deadline = time.time() + limit
         while time.time() < deadline:
-            if any(said_at >= since and heard(said) for said_at, said in self.utterances()):
+            if any(later(said_at, since) >= since and heard(said)
+                   for said_at, said in self.utterances()):
                 return
             time.sleep(0.1)
         raise AssertionError(f"Orca never spoke of {what} within {limit} s; it said: "
@@ -229,8 +232,14 @@ class Orca:
 
 
 def now():
+    """Seconds since midnight, as Orca stamps its log."""
     clock = datetime.datetime.now()
     return clock.hour * 3600 + clock.minute * 60 + clock.second + clock.microsecond / 1e6
+
+
+def later(moment, origin):
+    """`moment` on the same scale as `origin` when midnight came between them."""
+    return moment + 86400 if moment < origin - 3600 else moment
 
 
 def descendants(node):
@@ -244,15 +253,15 @@ def descendants(node):
 class Walk:
     """One run of the wizard under Orca: its actions, the pages they led to, and Orca's words."""
 
-    def __init__(self, name, language, keyboard):
+    def __init__(self, name, keyboard):
         self.name = name
         self.language = EN
-        self.target_language = language
         self.keyboard = keyboard
         self.orca = Orca(name)
         started = now()
+        self.started = started
         self.pages = []  # (page, language, time of the action that led to it)
-        self.checks = []  # (words that must follow the page shown last, what they stand for)
+        self.checks = []  # what one utterance must say on a page; see say()
         self.process = subprocess.Popen([WIZARD])
         self.app = None
         self.window = None
@@ -390,8 +399,9 @@ class Walk:
         if keep:
             os.makedirs(keep, exist_ok=True)
             shutil.copy(self.orca.log, keep)
-        spoken = [words_said for _, words_said in self.orca.utterances()]
-        times = [said_at for said_at, _ in self.orca.utterances()]
+        utterances = self.orca.utterances()
+        spoken = [words_said for _, words_said in utterances]
+        times = [later(said_at, self.started) for said_at, _ in utterances]
         if PRINT or failures:
             print(f"--- {self.name}: what Orca said")
             for words_said in spoken:
@@ -409,6 +419,7 @@ class Walk:
 
         heard = 0  # the first utterance that may still belong to a page yet to come
         for index, (name, language, since) in enumerate(self.pages):
+            since = later(since, self.started)
             pieces = [flat(words(key, language)) for key in PAGE_WORDS[name]]
             # The title in one utterance, the rest with it or in the one after: spoken together,
             # after the action that led to the page, after the pages before it.
@@ -443,7 +454,7 @@ def walk_name(kind, language, keyboard):
 
 
 def install(language, keyboard):
-    walk = Walk(walk_name("install", language, keyboard), language, keyboard)
+    walk = Walk(walk_name("install", language, keyboard), keyboard)
     try:
         walk.orca.wait_quiet()
         if language == NL:
@@ -467,7 +478,7 @@ def fail_folder_check(language, keyboard):
     """Without a desktop folder the check fails: the failed page speaks its reason."""
     desktop = os.path.join(HOME, "Desktop")
     shutil.rmtree(desktop)
-    walk = Walk(walk_name("failed-install", language, keyboard), language, keyboard)
+    walk = Walk(walk_name("failed-install", language, keyboard), keyboard)
     try:
         walk.orca.wait_quiet()
         if language == NL:
@@ -485,7 +496,7 @@ def fail_folder_check(language, keyboard):
 
 
 def remove(language, keyboard):
-    walk = Walk(walk_name("remove", language, keyboard), language, keyboard)
+    walk = Walk(walk_name("remove", language, keyboard), keyboard)
     try:
         walk.orca.wait_quiet()
         if language == NL:
