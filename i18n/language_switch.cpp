@@ -7,6 +7,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "wizard/text_fit.h"
+
 void MainFrame::OnLanguageBox(wxCommandEvent&) {
     const int selection = m_languageRadio->GetSelection();
     m_language = (selection >= 0 && selection < kLanguageSlots) ? selection : 0;
@@ -84,5 +86,8 @@ void MainFrame::OnLanguageBox(wxCommandEvent&) {
 
     NameControls();
     FitToLayout();
+    // Only now are the radio boxes as wide as they will be.
+    RefitRadioItems(m_languageRadio);
+    RefitRadioItems(m_actionRadio);
     AnnouncePage(m_step);
 }

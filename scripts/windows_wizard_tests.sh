@@ -18,4 +18,14 @@ wine_prefix_create
 status=0
 wine_prefix_run "$program" --gtest_color=no || status=$?
 echo "windows wizard tests: exit code $status"
+
+# The pages once more at 125 %, 150 % and 200 %.
+for dpi in 120 144 192; do
+    wine_prefix_set_dpi "$dpi"
+    scaled=0
+    ZELTRIX_EXPECTED_DPI=$dpi wine_prefix_run "$program" --gtest_color=no \
+        --gtest_filter='BothLanguages/PageFitTest.*' || scaled=$?
+    echo "windows wizard page layout at $dpi DPI: exit code $scaled"
+    [ "$scaled" -eq 0 ] || status=$scaled
+done
 exit "$status"

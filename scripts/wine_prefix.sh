@@ -4,6 +4,7 @@
 #   wine_prefix_run PROGRAM [ARGUMENTS...]
 #                            boots the prefix and runs PROGRAM in it, both on one display (a
 #                            virtual one when there is none); returns PROGRAM's exit code
+#   wine_prefix_set_dpi DPI  the display scale the next program starts with (96 is 100 %)
 # Needs: wine wine64 xvfb xauth.
 
 wine_prefix_create() {
@@ -69,4 +70,14 @@ wine_prefix_run() {
         wine_prefix_boot_and_run "$@" || status=$?
     fi
     return "$status"
+}
+
+# Wine reads the scale from the user's desktop settings when a program starts.
+wine_prefix_set_dpi() {
+    local key
+    for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
+        "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 </dev/null ||
+            echo "could not set LogPixels under $key" >&2
+    done
+    wineserver -w
 }

@@ -47,7 +47,7 @@ wxTextCtrl* NewReadOnlyText(wxWindow* parent, const wxSize& size, long style, co
 }
 
 wxGauge* NewGauge(wxWindow* parent) {
-    wxGauge* gauge = new wxGauge(parent, wxID_ANY, 100, wxDefaultPosition, wxSize(-1, 15),
+    wxGauge* gauge = new wxGauge(parent, wxID_ANY, 100, wxDefaultPosition, parent->FromDIP(wxSize(-1, 15)),
                                  wxGA_HORIZONTAL, wxDefaultValidator);
     gauge->SetValue(0);
     return gauge;
@@ -63,22 +63,32 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     const wxFont titleFont(15, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     const wxFont bodyFont(11, wxFONTFAMILY_ROMAN, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL);
 
-    // A static text of the pages: 300 wide, its font and its table's text.
-    auto newText = [this](wxWindow* page, const LanguageTable& table, const wxFont& font,
-                          const wxSize& size = wxSize(300, -1)) {
+    // Sizes are written for 96 DPI and scaled to the screen's (a no-op where the toolkit scales).
+    const auto dip = [parent](int width, int height) { return parent->FromDIP(wxSize(width, height)); };
+
+    // A static text of the pages: 300 wide, its font and its table's text. It wraps at that
+    // width; the frame gives it the height its lines need whenever it fits the layout.
+    auto newText = [this, &dip](wxWindow* page, const LanguageTable& table, const wxFont& font,
+                                int width = 300) {
         wxStaticText* text =
-            new wxStaticText(page, wxID_ANY, Text(table), wxDefaultPosition, size, 0);
+            new wxStaticText(page, wxID_ANY, Text(table), wxDefaultPosition, dip(width, -1), 0);
         text->SetFont(font);
         return text;
     };
 
     // Picture column
     wxScrolledWindow* pictureWindow = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition,
-                                                           wxSize(160, 315), wxHSCROLL | wxVSCROLL);
-    pictureWindow->SetScrollbars(2, 2, 200, 148, 0, 0);
-    wxStaticBitmap* picture =
-        new wxStaticBitmap(pictureWindow, wxID_ANY, wxBitmap(ImageFromXpm(kPictureXpm)),
-                           wxPoint(0, 0), wxSize(400, 297), 0);
+                                                           dip(160, 315), wxHSCROLL | wxVSCROLL);
+    // Steps of 2 pixels at 96 DPI: the scroll area stays the picture's size less one row.
+    const int scrollStep = parent->FromDIP(2);
+    pictureWindow->SetScrollbars(scrollStep, scrollStep, 200, 148, 0, 0);
+    const wxSize pictureSize = dip(400, 297);
+    wxImage pictureImage = ImageFromXpm(kPictureXpm);
+    if (pictureImage.GetSize() != pictureSize) {
+        pictureImage.Rescale(pictureSize.x, pictureSize.y, wxIMAGE_QUALITY_HIGH);
+    }
+    wxStaticBitmap* picture = new wxStaticBitmap(pictureWindow, wxID_ANY, wxBitmap(pictureImage),
+                                                 wxPoint(0, 0), pictureSize, 0);
     m_productText = new wxStaticText(pictureWindow, wxID_ANY, Text(kProductText), wxDefaultPosition,
                                      wxDefaultSize, 0);
     m_productText->SetBackgroundColour(wxColour(0, 0, 0));
@@ -139,7 +149,7 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     m_licenseTitle = newText(m_licensePanel, kLicenseTitle, titleFont);
     m_licenseText1 = newText(m_licensePanel, kLicenseText1, bodyFont);
     m_licenseTextCtrl = new wxTextCtrl(m_licensePanel, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                       wxSize(300, -1), wxTE_MULTILINE, wxDefaultValidator);
+                                       dip(300, -1), wxTE_MULTILINE, wxDefaultValidator);
     m_licenseTextCtrl->SetFont(bodyFont);
     m_licenseTextCtrl->SetValue(Text(kLicenseAgreement));
     m_licenseTextCtrl->SetEditable(false);
@@ -148,7 +158,7 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     m_acceptCheck = new wxCheckBox(m_licensePanel, ID_ACCEPT, wxEmptyString, wxDefaultPosition,
                                    wxDefaultSize, 0, wxDefaultValidator);
     m_acceptCheck->SetFont(bodyFont);
-    m_acceptText = newText(m_licensePanel, kAcceptText, bodyFont, wxSize(250, -1));
+    m_acceptText = newText(m_licensePanel, kAcceptText, bodyFont, 250);
     wxBoxSizer* acceptRow = new wxBoxSizer(wxHORIZONTAL);
     acceptRow->Add(m_acceptCheck, 0, wxALL, 5);
     acceptRow->Add(m_acceptText, 0, wxALL | wxEXPAND, 5);
@@ -241,7 +251,7 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     m_installFailedTitle = newText(m_installFailedPanel, kInstallFailedTitle, titleFont);
     m_installFailedText1 = newText(m_installFailedPanel, kInstallFailedText1, bodyFont);
     m_installFailedText2 = newText(m_installFailedPanel, kInstallFailedText2, bodyFont);
-    m_errorText = NewReadOnlyText(m_installFailedPanel, wxSize(300, -1), wxTE_MULTILINE, &bodyFont);
+    m_errorText = NewReadOnlyText(m_installFailedPanel, dip(300, -1), wxTE_MULTILINE, &bodyFont);
     m_installFailedSizer = NewPageSizer(m_installFailedPanel);
     m_installFailedSizer->Add(m_installFailedTitle, 1, wxALL, 5);
     m_installFailedSizer->Add(m_errorText, 1, wxALL, 5);

@@ -107,12 +107,6 @@ void MainFrame::ShowStep(int step) {
     AnnouncePage(step);
 }
 
-// The frame grows or shrinks to what the shown page, the picture column and the buttons need.
-void MainFrame::FitToLayout() {
-    SetSizer(m_topSizer, true);
-    m_topSizer->SetSizeHints(this);
-}
-
 void MainFrame::OnNext(wxCommandEvent&) {
     int next = 0;
     switch (m_step) {

@@ -22,7 +22,10 @@ expect "manifest asks for an administrator" has '<requestedExecutionLevel level=
 expect "manifest names this program as amd64" \
     has '<assemblyIdentity type="win32" name="JDravik.ZELTRIX.Setup" version="1.0.0.0" processorArchitecture="amd64"/>'
 expect "manifest is not wx's generic one" lacks "wxWidgets application"
-expect "manifest declares no DPI awareness" lacks "dpiAware"
+expect "manifest declares per-monitor DPI awareness, system-aware before it" \
+    has '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, system</dpiAwareness>'
+expect "manifest declares system DPI awareness for Windows 7 to 10 1607" \
+    has '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>'
 for os in 35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 \
     1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
     expect "manifest supports {$os}" has "<supportedOS Id=\"{$os}\"/>"

@@ -1,0 +1,69 @@
+#include "tests/common/page_walk.h"
+
+#include "tests/common/main_frame_probe.h"
+
+namespace {
+
+const char* const kLanguageNames[] = {"Dutch", "English"};
+
+// A fresh window with the language chosen as a user chooses it; English is the start language,
+// so it is reached by way of Dutch to relabel every control twice.
+void StartIn(const PageWalkSteps& steps, int language, const std::string& where) {
+    steps.restart();
+    steps.visit(where + ", choice page at start");
+    steps.chooseLanguage(0);
+    steps.visit(where + ", choice page after choosing Dutch");
+    if (language == 1) {
+        steps.chooseLanguage(1);
+        steps.visit(where + ", choice page after choosing English again");
+    }
+}
+
+}  // namespace
+
+void WalkEveryPage(const PageWalkSteps& steps, int language, const std::string& missingFolder) {
+    const std::string in = kLanguageNames[language];
+    const auto visit = [&](const std::string& page) { steps.visit(in + ", " + page); };
+    // Forwards onto `page`, back by Previous to `previousPage`, and forwards again.
+    const auto nextAndBack = [&](const std::string& page, const std::string& previousPage) {
+        steps.next();
+        visit(page);
+        steps.previous();
+        visit(previousPage + " by Previous");
+        steps.next();
+    };
+
+    StartIn(steps, language, in + " installation");
+    nextAndBack("welcome page", "choice page");
+    nextAndBack("licence page", "welcome page");
+    steps.accept();
+    visit("licence page, accepted");
+    steps.next();
+    visit("options page");
+    steps.previous();
+    visit("licence page by Previous");
+    steps.accept();
+    steps.next();
+    steps.next();
+    visit("installation page, finished");
+    steps.next();
+    visit("installed page");
+
+    StartIn(steps, language, in + " removal");
+    steps.chooseAction(1);
+    nextAndBack("removal confirmation page", "choice page");
+    steps.next();
+    visit("removal page, finished");
+    steps.next();
+    visit("removed page");
+
+    StartIn(steps, language, in + " failed folder check");
+    steps.next();
+    steps.next();
+    steps.accept();
+    steps.next();
+    steps.chooseFolder(missingFolder);
+    visit("options page with another folder");
+    steps.next();
+    visit("not installed page");
+}

@@ -1,0 +1,56 @@
+#include "wizard/main_frame.h"
+
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "wizard/text_fit.h"
+
+namespace {
+
+// What every window needs now, for the labels, texts and fonts it holds now. wx keeps the size a
+// window asked for until told otherwise, and is not told by every change: wxGTK's buttons keep
+// the width of their first label, and a log keeps the height of the lines it held when first
+// measured. A static text made with a fixed width wraps its label at that width, but is sized
+// for its unwrapped lines: it is given the height of its wrapped lines.
+void RenewMinSizes(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+        ForgetMeasuredSize(child);
+        if (wxStaticText* text = wxDynamicCast(child, wxStaticText)) {
+            const int width = text->GetMinSize().x;
+            if (width > 0) {
+                text->SetMinSize(wxSize(width, WrappedTextHeight(text, width)));
+            }
+        }
+        RenewMinSizes(child);
+    }
+}
+
+}  // namespace
+
+// The frame grows or shrinks to what the shown page, the picture column and the buttons need.
+// Each panel took its sizer's minimum when it was made, in English; labels change with the
+// language and the step, and the logs fill, so every panel takes its sizer's minimum again
+// before the frame fits.
+void MainFrame::FitToLayout() {
+    RenewMinSizes(this);
+    for (wxWindow* panel : GetChildren()) {
+        if (wxSizer* sizer = panel->GetSizer()) {
+            sizer->SetSizeHints(panel);
+        }
+    }
+    const wxSize before = GetSize();
+    SetSizer(m_topSizer, true);
+    m_topSizer->SetSizeHints(this);
+    // A panel that kept its size gets no size event, and would keep its controls where they were.
+    for (wxWindow* panel : GetChildren()) {
+        if (panel->GetSizer() != nullptr && panel->IsShown()) {
+            panel->Layout();
+        }
+    }
+    // A window that grew shows its new part as the system repaints it, and the controls that the
+    // layout moved there are not all among what it repaints: under Wine the button bar stayed
+    // blank where the window grew onto the licence page. So all of it is painted again.
+    if (GetSize() != before) {
+        Refresh();
+    }
+}
