@@ -137,6 +137,19 @@ PAGE_WORDS = {
 failures = []
 
 
+def wait_for_registry():
+    """The accessibility bus and its registry up and answering, before Orca or the wizard."""
+    deadline = time.time() + 30
+    while True:
+        try:
+            pyatspi.Registry.getDesktop(0).childCount
+            return
+        except Exception as error:  # the bus is still coming up
+            if time.time() > deadline:
+                raise SystemExit(f"FAIL: the accessibility registry never answered: {error}")
+            time.sleep(0.2)
+
+
 def fail(message):
     failures.append(message)
     print("FAIL:", message, flush=True)
@@ -262,15 +275,24 @@ class Walk:
         self.started = started
         self.pages = []  # (page, language, time of the action that led to it)
         self.checks = []  # what one utterance must say on a page; see say()
-        self.process = subprocess.Popen([WIZARD])
         self.app = None
         self.window = None
-        deadline = time.time() + 30
-        while self.app is None and time.time() < deadline:
-            for app in pyatspi.Registry.getDesktop(0):
-                if app is not None and app.get_process_id() == self.process.pid:
-                    self.app = app
-            time.sleep(0.2)
+        # Now and then a program's bridge misses the accessibility bus as it starts, and the
+        # program runs unseen; it is started once more then, and the walk goes on as ever.
+        for attempt in range(2):
+            self.process = subprocess.Popen([WIZARD])
+            deadline = time.time() + 30
+            while self.app is None and time.time() < deadline:
+                for app in pyatspi.Registry.getDesktop(0):
+                    if app is not None and app.get_process_id() == self.process.pid:
+                        self.app = app
+                time.sleep(0.2)
+            if self.app is not None:
+                break
+            print(f"{name}: the wizard did not show up on the accessibility bus"
+                  + ("; starting it again" if attempt == 0 else ""), flush=True)
+            self.process.kill()
+            self.process.wait()
         if self.app is None:
             self.abandon()
             raise SystemExit("FAIL: the wizard never showed up on the accessibility bus")
@@ -513,6 +535,7 @@ def remove(language, keyboard):
         fail(f"{walk.name}: the removal left /opt/ZELTRIX-100")
 
 
+wait_for_registry()
 for keyboard in (False, True):
     for language in (EN, NL):
         if ONLY in walk_name("install", language, keyboard):
