@@ -89,4 +89,5 @@ void MainFrame::OnLanguageBox(wxCommandEvent&) {
     // Only now are the radio boxes as wide as they will be.
     RefitRadioItems(m_languageRadio);
     RefitRadioItems(m_actionRadio);
+    AnnouncePage(m_step);
 }

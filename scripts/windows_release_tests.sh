@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Drives a finished zeltrix-setup.exe from outside its process under Wine, in a fresh, throw-away
 # prefix: a complete installation into the default folder with both shortcuts, then its removal
-# (tests/windows_release/wizard_driver.cpp clicks the controls and checks logs and files).
+# (tests/windows_release/wizard_driver.cpp clicks the controls and checks logs and files); then
+# the same walks in English and Dutch heard through WinEvents and MSAA, as a screen reader hears
+# them (tests/windows_release/screen_reader_events.cpp). With --planted, the planted-DLL test.
 # Usage: scripts/windows_release_tests.sh [--planted] BUILD_FOLDER [SETUP_EXE]
 # BUILD_FOLDER is a folder that scripts/build_windows.sh built: the carried files it made are the
 # references that the installed files must equal. SETUP_EXE defaults to its zeltrix-setup.exe;
@@ -47,6 +49,7 @@ cmake --build "$build/release-driver" --parallel 2
 driver="$build/release-driver/wizard_driver.exe"
 standin="$build/release-driver/standin.dll"
 reference="$build/release-driver/reference_program.exe"
+listener="$build/release-driver/screen_reader_events.exe"
 
 # Wine's drive Z: is the Unix root.
 windows_path() {
@@ -72,6 +75,15 @@ both_walks() {
 if ! $planted; then
     status=0
     both_walks "$setup" || status=$?
+    # The same program heard as a screen reader hears it, page by page, in both languages.
+    for language in en nl; do
+        for walk in install remove; do
+            if [ "$status" -eq 0 ]; then
+                wine_prefix_run "$listener" "$walk" "$language" "$(windows_path "$setup")" ||
+                    status=$?
+            fi
+        done
+    done
     echo "windows release tests ($setup): exit code $status"
     exit "$status"
 fi

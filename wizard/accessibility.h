@@ -25,4 +25,10 @@ void KeepOutOfFocusChain(wxWindow* window);
 /// already; on Windows a panel whose parent is a frame would keep the focus to itself.
 void ChainPanelsForKeyboard(wxWindow* top);
 
+/// Has a screen reader speak `words` now, without moving the focus or drawing anything: they
+/// become, until the focus next moves, the description of the control in `top` that has the focus,
+/// and the change is reported as screen readers expect (ATK's description change on GTK, the
+/// description-change WinEvent on Windows), which they speak for the focused control.
+void AnnounceToScreenReader(wxWindow* top, const wxString& words);
+
 #endif  // ZELTRIX_WIZARD_ACCESSIBILITY_H

@@ -69,6 +69,29 @@ void ForgetLabels(GtkWidget* widget) {
     ForgetRelations(widget);
 }
 
+// Where a control keeps the description it had before an announcement borrowed it, and where the
+// window keeps the control that holds an announcement.
+constexpr char kOwnDescription[] = "zeltrix-own-description";
+constexpr char kAnnouncing[] = "zeltrix-announcing";
+
+void GiveDescriptionBack(GtkWidget* widget) {
+    gchar* own = static_cast<gchar*>(g_object_steal_data(G_OBJECT(widget), kOwnDescription));
+    atk_object_set_description(gtk_widget_get_accessible(widget), own != nullptr ? own : "");
+    g_free(own);
+}
+
+// The announcement was for the moment it was made: once the focus moves to another control, the
+// control is described as before, so that coming back to it does not repeat an old page. The
+// window losing the keyboard leaves its focus where it is, and the words with it.
+void OnWindowFocus(GtkWindow* window, GtkWidget* focus, gpointer) {
+    GtkWidget* announcing =
+        static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(window), kAnnouncing));
+    if (announcing != nullptr && announcing != focus) {
+        GiveDescriptionBack(announcing);
+        g_object_set_data(G_OBJECT(window), kAnnouncing, nullptr);
+    }
+}
+
 void CannotFocus(GtkWidget* widget) {
     gtk_widget_set_can_focus(widget, FALSE);
     if (GTK_IS_CONTAINER(widget)) {
@@ -103,3 +126,31 @@ void KeepOutOfFocusChain(wxWindow* window) {
 }
 
 void ChainPanelsForKeyboard(wxWindow*) {}
+
+// Orca 43 speaks neither ATK's announcement signal nor a text that merely appears; it does speak a
+// new description of the control that has the focus. So the words go there, on top of its own
+// description. ATK reports no change for a control's very first description: an empty one comes
+// first.
+void AnnounceToScreenReader(wxWindow* top, const wxString& words) {
+    GtkWindow* window = GTK_WINDOW(top->GetHandle());
+    GtkWidget* focused = gtk_window_get_focus(window);
+    if (focused == nullptr) {
+        return;
+    }
+    const gpointer handler = reinterpret_cast<gpointer>(OnWindowFocus);
+    if (g_signal_handler_find(window, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr, handler, nullptr) == 0) {
+        g_signal_connect_after(window, "set-focus", G_CALLBACK(OnWindowFocus), nullptr);
+    }
+    OnWindowFocus(window, focused, nullptr);
+    AtkObject* object = gtk_widget_get_accessible(focused);
+    if (g_object_get_data(G_OBJECT(window), kAnnouncing) == nullptr) {
+        const gchar* own = atk_object_get_description(object);
+        g_object_set_data_full(G_OBJECT(focused), kOwnDescription, g_strdup(own ? own : ""),
+                               g_free);
+        g_object_set_data(G_OBJECT(window), kAnnouncing, focused);
+    }
+    if (atk_object_get_description(object) == nullptr) {
+        atk_object_set_description(object, "");
+    }
+    atk_object_set_description(object, words.utf8_str());
+}

@@ -77,6 +77,8 @@ class MainFrame : public wxFrame {
     void CloseWizard(bool force);
     // What assistive technology reads; again after every language change.
     void NameControls();
+    // Has a screen reader speak the page of `step`: its title, its text, what it reports.
+    void AnnouncePage(int step);
 
     wxStaticText* m_welcomeTitle;
     wxStaticText* m_welcomeText1;

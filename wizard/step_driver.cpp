@@ -104,6 +104,7 @@ void MainFrame::ShowStep(int step) {
     FitToLayout();
     // The control that had the focus may be hidden with its page; Next is shown on every step.
     m_nextButton->SetFocus();
+    AnnouncePage(step);
 }
 
 void MainFrame::OnNext(wxCommandEvent&) {
