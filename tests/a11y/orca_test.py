@@ -49,6 +49,14 @@ if len(sys.argv) > 2 and sys.argv[2] == "--run-orca":
     runpy.run_path("/usr/bin/orca", run_name="__main__")
     sys.exit(0)
 
+# The test, Orca and the wizard all on the accessibility bus of this session's own launcher. Left
+# to itself each would look first at the X display's root window, where the launcher of another
+# test on the same display may have left its address, and the wizard could end up on that bus,
+# unseen.
+os.environ["AT_SPI_BUS_ADDRESS"] = subprocess.check_output(
+    ["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply=literal", "/org/a11y/bus",
+     "org.a11y.Bus.GetAddress"], timeout=30, text=True).strip()
+
 import pyatspi  # noqa: E402  (Orca's own process above needs none of the test's imports)
 
 EN, NL = 0, 1
