@@ -120,16 +120,17 @@ row "Windows program, whole: wizard (files as they are) vs NSIS peer (files comp
   "$(mib "$(stat -c %s "$setup")")" "$(mib "$(stat -c %s "$peer")")" MiB none
 
 # The install of the two files and both shortcuts: ours from the click on Install until the
-# log's last line; the peer's silent run less its start-up. The peer decompresses the files as it
-# writes them; ours copies them from its own image.
+# log's last line; the peer's whole silent run, its start included. A silent run shows no page, so
+# it takes less than the peer's start with its pages: that start cannot be taken off it (the
+# difference came out below zero), and the whole run is what the peer's install takes at most.
+# The peer decompresses the files as it writes them; ours copies them from its own image.
 wizard_install=$(awk '$1 == "install_wizard" { print $2 }' "$work/windows-install.txt" | median || true)
 peer_silent=$(awk '$1 == "install_silent" { print $3 }' "$work/windows-install.txt" | median || true)
-if [ -z "$wizard_install" ] || [ -z "$peer_silent" ] || [ -z "$(startup_ms peer)" ]; then
+if [ -z "$wizard_install" ] || [ -z "$peer_silent" ]; then
   text_row "Windows install under Wine" "not measured: see $work/windows-install.txt" - - - -
 else
-  row "Windows install under Wine (ours copies from its image, the peer decompresses): wizard vs peer's silent run less its start-up" \
-    "$wizard_install" "$(awk -v s="$peer_silent" -v u="$(startup_ms peer)" 'BEGIN { print s - u }')" \
-    ms none
+  row "Windows install under Wine (ours copies from its image, the peer decompresses): wizard from the click on Install vs the peer's whole silent run, its start included" \
+    "$wizard_install" "$peer_silent" ms none
 fi
 
 # Each step's median time over the runs, in the order the steps come.
