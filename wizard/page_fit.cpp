@@ -15,7 +15,7 @@ namespace {
 void RenewMinSizes(wxWindow* window) {
     for (wxWindow* child : window->GetChildren()) {
         ForgetMeasuredSize(child);
-        if (wxStaticText* text = wxDynamicCast(child, wxStaticText)) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) {
             const int width = text->GetMinSize().x;
             if (width > 0) {
                 text->SetMinSize(wxSize(width, WrappedTextHeight(text, width)));

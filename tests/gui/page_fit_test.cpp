@@ -65,9 +65,9 @@ void CheckWidgets(GtkWidget* widget, const std::string& owner, std::vector<std::
 }
 
 bool HasText(wxWindow* window) {
-    return wxDynamicCast(window, wxStaticText) || wxDynamicCast(window, wxRadioBox) ||
-           wxDynamicCast(window, wxCheckBox) || wxDynamicCast(window, wxStaticBox) ||
-           wxDynamicCast(window, wxButton);
+    return dynamic_cast<wxStaticText*>(window) || dynamic_cast<wxRadioBox*>(window) ||
+           dynamic_cast<wxCheckBox*>(window) || dynamic_cast<wxStaticBox*>(window) ||
+           dynamic_cast<wxButton*>(window);
 }
 
 // wx's side: a control of text gets at least the size it asks its sizer for, and every shown
@@ -85,7 +85,7 @@ void CheckWindows(wxWindow* window, const wxRect& frameOnScreen, std::vector<std
                                  ", has " + Describe(rect));
             }
         }
-        auto* scrolled = wxDynamicCast(window, wxScrolledWindow);
+        auto* scrolled = dynamic_cast<wxScrolledWindow*>(window);
         const wxSize room = scrolled ? scrolled->GetVirtualSize() : window->GetClientSize();
         // A scrolled window's children stand where the scrolling puts them.
         wxRect inParent = rect;
