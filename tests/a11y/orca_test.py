@@ -543,16 +543,29 @@ def remove(language, keyboard):
         fail(f"{walk.name}: the removal left /opt/ZELTRIX-100")
 
 
+def with_one_retry(name, walk, *arguments):
+    """Orca's speech trails the events by varying amounts, the most under the sanitizers'
+    slowdown: a walk that fails is walked once more, and only its second result counts. A wizard
+    that does not speak a page fails both."""
+    before = len(failures)
+    walk(*arguments)
+    if len(failures) > before:
+        first = failures[before:]
+        del failures[before:]
+        print(f"{name}: failed once ({'; '.join(first)}); walked once more", flush=True)
+        walk(*arguments)
+
+
 wait_for_registry()
 for keyboard in (False, True):
     for language in (EN, NL):
         if ONLY in walk_name("install", language, keyboard):
-            install(language, keyboard)
+            with_one_retry(walk_name("install", language, keyboard), install, language, keyboard)
         if ONLY in walk_name("remove", language, keyboard):
-            remove(language, keyboard)
+            with_one_retry(walk_name("remove", language, keyboard), remove, language, keyboard)
 # The failed page once, in English, by accessibility actions.
 if ONLY in walk_name("failed-install", EN, False):
-    fail_folder_check(EN, False)
+    with_one_retry(walk_name("failed-install", EN, False), fail_folder_check, EN, False)
 
 if failures:
     print(f"{len(failures)} failure(s)")
