@@ -23,8 +23,12 @@ echo "windows wizard tests: exit code $status"
 # one, as laptops have them.
 for scale in 120:1920x1080 144:1920x1080 192:3840x2160; do
     dpi=${scale%%:*}
-    wine_prefix_set_dpi "$dpi"
     scaled=0
+    if ! wine_prefix_set_dpi "$dpi"; then
+        echo "windows wizard page layout at $dpi DPI: the scale could not be set"
+        status=1
+        continue
+    fi
     ZELTRIX_EXPECTED_DPI=$dpi ZELTRIX_WINE_SCREEN=${scale#*:} wine_prefix_run "$program" --gtest_color=no \
         --gtest_filter='BothLanguages/PageFitTest.*' || scaled=$?
     echo "windows wizard page layout at $dpi DPI: exit code $scaled"

@@ -78,12 +78,26 @@ wine_prefix_run() {
     return "$status"
 }
 
-# Wine reads the scale from the user's desktop settings when a program starts.
+# Wine reads the scale from the user's desktop settings when a program starts. A wine started
+# while the last program's wineserver is still going down can fail to reach any server, so each
+# value is written until reading it back gives it, at most three times.
 wine_prefix_set_dpi() {
-    local key
+    local key attempt
     for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
-        "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 </dev/null ||
-            echo "could not set LogPixels under $key" >&2
+        for attempt in 1 2 3; do
+            if "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f \
+                >"$wine_scratch/reg.log" 2>&1 </dev/null &&
+                "$wine" reg query "$key" /v LogPixels 2>/dev/null </dev/null |
+                tr -d '\r' | grep -Eqi "LogPixels[[:space:]]+REG_DWORD[[:space:]]+0x0*$(printf '%x' "$1")\$"; then
+                break
+            fi
+            if [ "$attempt" -eq 3 ]; then
+                echo "could not set LogPixels under $key:" >&2
+                cat "$wine_scratch/reg.log" >&2
+                return 1
+            fi
+            wineserver -w
+        done
     done
     wineserver -w
 }
