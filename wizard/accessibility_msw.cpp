@@ -7,6 +7,8 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include "wizard/native_description_msw.h"
+
 #if wxUSE_ACCESSIBILITY
 
 namespace {
@@ -109,6 +111,13 @@ void AnnounceToScreenReader(wxWindow* top, const wxString& words) {
             }
             waiting = words;
         }
+        return;
+    }
+    // The focus on a native part of the control (an item of a radio box), which wx does not
+    // answer for: the words go to that part itself.
+    const HWND focusedPart = ::GetFocus();
+    if (focusedPart != nullptr && focusedPart != static_cast<HWND>(focused->GetHWND())) {
+        AnnounceOnNativeControl(focusedPart, words.ToStdWstring());
         return;
     }
     NamedAccessibleOf(focused)->SetDescription(words);

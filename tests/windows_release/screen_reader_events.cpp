@@ -4,8 +4,8 @@
 //
 //   screen_reader_events.exe install|remove en|nl SETUP.EXE
 //
-// After every page change an event that screen readers speak (the focus, or a new name or
-// description of the focused control) must arrive whose object's name or description holds the new
+// After every page change, and after the Dutch item was chosen, an event that screen readers speak
+// (the focus, or a new name or description of the focused control) must arrive whose object's name or description holds the new
 // page's title and its first words. The exit code is 0 only when every page was heard; each page
 // that was not prints one line with what was heard instead.
 
@@ -93,6 +93,10 @@ struct Page {
     const wchar_t* words[2][2];
 };
 
+const Page kChoice = {
+    "choice",
+    {{L"Install, uninstall ZELTRIX (1.0.0).", L"This program will guide you through"},
+     {L"Installatie, verwijderen ZELTRIX (1.0.0).", L"Met dit programma installeert of verwijdert U"}}};
 const Page kWelcome = {"welcome",
                        {{L"Install software.", L"With this software the ZELTRIX hardware"},
                         {L"Installatie software.", L"Met deze software kan de ZELTRIX hardware"}}};
@@ -161,9 +165,10 @@ class Walk {
         return PostMessageW(control, BM_CLICK, 0, 0) != 0;
     }
 
-    // After the click that leads to `page`: an event on the focus that holds its words.
-    bool Hear(const Page& page) {
-        const std::size_t from = g_heard.size();
+    // After the click that leads to `page`: an event on the focus that holds its words, heard
+    // since the event `from`.
+    bool Hear(const Page& page) { return Hear(page, g_heard.size()); }
+    bool Hear(const Page& page, std::size_t from) {
         const wchar_t* title = page.words[m_language][0];
         const wchar_t* words = page.words[m_language][1];
         auto heard = [&] {
@@ -207,11 +212,17 @@ class Walk {
         }
         // The first page, settled, before anything is clicked.
         PumpUntil(1000, [] { return false; });
-        if (m_language == 1 && !m_window.ClickRadioItem(kLanguage, L"Dutch")) {
+        if (m_language == 0) {
+            return true;
+        }
+        // The page in its new language, spoken from the item that was clicked, which has the
+        // focus now.
+        const std::size_t from = g_heard.size();
+        if (!m_window.ClickRadioItem(kLanguage, L"Dutch")) {
             Fail(m_window.error());
             return false;
         }
-        return true;
+        return Hear(kChoice, from);
     }
 
     bool SelectRemoval() {
@@ -286,10 +297,10 @@ int wmain(int argc, wchar_t** argv) {
             }
             if (ok) {
                 w.Finish();
-            } else {
-                w.window().Terminate();
             }
         }
+        // A walk that stopped short leaves the wizard open.
+        w.window().Terminate();
         failed = w.failed();
     }
     CoUninitialize();
