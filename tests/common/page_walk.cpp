@@ -21,6 +21,23 @@ void StartIn(const PageWalkSteps& steps, int language, const std::string& where)
 
 }  // namespace
 
+PageWalkSteps CommonSteps(std::function<MainFrameProbe&()> probe,
+                          std::function<void(wxWindow*)> click, std::function<void()> settle) {
+    PageWalkSteps steps;
+    steps.next = [probe, click] { click(probe().nextButton()); };
+    steps.previous = [probe, click] { click(probe().previousButton()); };
+    steps.accept = [probe, click] {
+        if (!probe().acceptCheck()->IsChecked()) {
+            click(probe().acceptCheck());
+        }
+    };
+    steps.chooseFolder = [probe, settle](const std::string& folder) {
+        probe().dirText()->SetValue(wxString::FromUTF8(folder));
+        settle();
+    };
+    return steps;
+}
+
 void WalkEveryPage(const PageWalkSteps& steps, int language, const std::string& missingFolder) {
     const std::string in = kLanguageNames[language];
     const auto visit = [&](const std::string& page) { steps.visit(in + ", " + page); };

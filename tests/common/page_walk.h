@@ -8,6 +8,7 @@
 #include <string>
 
 class MainFrameProbe;
+class wxWindow;
 
 struct PageWalkSteps {
     std::function<MainFrameProbe&()> restart;  // closes the window, opens a fresh one
@@ -19,6 +20,12 @@ struct PageWalkSteps {
     std::function<void(const std::string& folder)> chooseFolder;
     std::function<void(const std::string& where)> visit;  // checks the page that shows now
 };
+
+/// The steps both platforms take alike: Next, Previous and the acceptance box (ticked if it is
+/// not) by `click`, the folder typed into its field. `probe` gives the window that shows now;
+/// `settle` lets it catch up. The caller fills in the rest.
+PageWalkSteps CommonSteps(std::function<MainFrameProbe&()> probe,
+                          std::function<void(wxWindow*)> click, std::function<void()> settle);
 
 /// Walks an installation (each page also reached back by Previous), a removal and a failed
 /// folder check in `language` (0 Dutch, 1 English), the language chosen on the choice page each

@@ -6,25 +6,12 @@
 
 #include <gtk/gtk.h>
 
-#include <wx/scrolwin.h>
 #include <wx/statbox.h>
 
+#include "tests/common/control_places.h"
 #include "tests/common/page_walk.h"
 
 namespace {
-
-std::string Describe(wxWindow* window) {
-    std::string name = Utf8(window->GetClassInfo()->GetClassName());
-    const wxString label = window->GetLabel();
-    if (!label.empty()) {
-        name += " \"" + Utf8(label.BeforeFirst('\n')) + "\"";
-    }
-    return name;
-}
-
-std::string Describe(const wxRect& rect) {
-    return wxString::Format("(%d,%d %dx%d)", rect.x, rect.y, rect.width, rect.height).ToStdString();
-}
 
 // A text of a label, radio item, check box, box title or button, as GTK shows it: each label and
 // button gets at least the room it asks for at the width it was given, wrapped where it wraps.
@@ -70,36 +57,19 @@ bool HasText(wxWindow* window) {
            dynamic_cast<wxButton*>(window);
 }
 
-// wx's side: a control of text gets at least the size it asks its sizer for, and every shown
-// window lies inside its parent (a scrolled window's whole area) and inside the frame.
-void CheckWindows(wxWindow* window, const wxRect& frameOnScreen, std::vector<std::string>& faults) {
+// wx's side: a shown control of text gets at least the size it asks its sizer for.
+void CheckWantedSizes(wxWindow* window, std::vector<std::string>& faults) {
     for (wxWindow* child : window->GetChildren()) {
         if (!child->IsShownOnScreen()) {
             continue;
         }
         const wxRect rect = child->GetRect();
-        if (HasText(child)) {
-            const wxSize wanted = child->GetEffectiveMinSize();
-            if (rect.width < wanted.x || rect.height < wanted.y) {
-                faults.push_back(Describe(child) + " asks for " + Describe(wxRect(wanted)) +
-                                 ", has " + Describe(rect));
-            }
+        const wxSize wanted = child->GetEffectiveMinSize();
+        if (HasText(child) && (rect.width < wanted.x || rect.height < wanted.y)) {
+            faults.push_back(DescribeWindow(child) + " asks for " + DescribeRect(wxRect(wanted)) +
+                             ", has " + DescribeRect(rect));
         }
-        auto* scrolled = dynamic_cast<wxScrolledWindow*>(window);
-        const wxSize room = scrolled ? scrolled->GetVirtualSize() : window->GetClientSize();
-        // A scrolled window's children stand where the scrolling puts them.
-        wxRect inParent = rect;
-        if (scrolled) {
-            inParent.SetPosition(scrolled->CalcUnscrolledPosition(rect.GetPosition()));
-        }
-        if (!wxRect(room).Contains(inParent)) {
-            faults.push_back(Describe(child) + " " + Describe(inParent) +
-                             " is not inside its parent " + Describe(wxRect(room)));
-        }
-        if (!scrolled && !frameOnScreen.Contains(child->GetScreenRect())) {
-            faults.push_back(Describe(child) + " is not inside the window");
-        }
-        CheckWindows(child, frameOnScreen, faults);
+        CheckWantedSizes(child, faults);
     }
 }
 
@@ -117,8 +87,8 @@ class PageFitTest : public WizardTest, public testing::WithParamInterface<int> {
     void CheckPage(const std::string& where) {
         Settle();
         std::vector<std::string> faults;
-        const wxRect client(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
-        CheckWindows(frame, client, faults);
+        CheckWantedSizes(frame, faults);
+        CheckControlPlaces(frame, faults);
         CheckWidgets(frame->GetHandle(), "GTK", faults);
         for (const std::string& fault : faults) {
             ADD_FAILURE() << where << ": " << fault;
@@ -130,25 +100,16 @@ TEST_P(PageFitTest, EveryTextIsWholeAndEveryControlInside) {
     if (!PrivateOptAvailable()) {
         GTEST_SKIP() << "installs into /opt: needs a private /opt: " << PrivateOptFailure();
     }
-    PageWalkSteps steps;
+    PageWalkSteps steps = CommonSteps([this]() -> MainFrameProbe& { return *probe; },
+                                      [this](wxWindow* window) { Click(window); },
+                                      [this] { Settle(); });
     steps.restart = [this]() -> MainFrameProbe& {
         Restart();
         NewFrame();
         return *probe;
     };
-    steps.next = [this] { ClickNext(); };
-    steps.previous = [this] { Click(probe->previousButton()); };
     steps.chooseLanguage = [this](int item) { ChooseItem(probe->languageRadio(), item); };
     steps.chooseAction = [this](int item) { ChooseItem(probe->actionRadio(), item); };
-    steps.accept = [this] {
-        if (!probe->acceptCheck()->IsChecked()) {
-            Click(probe->acceptCheck());
-        }
-    };
-    steps.chooseFolder = [this](const std::string& folder) {
-        probe->dirText()->SetValue(wxString::FromUTF8(folder));
-        Settle();
-    };
     steps.visit = [this](const std::string& where) { CheckPage(where); };
     WalkEveryPage(steps, GetParam(), *home / "no such folder");
     // A walk cut short by a click that went nowhere must not pass for a whole one.

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <wx/scrolwin.h>
-
+#include "tests/common/control_places.h"
 #include "tests/common/page_walk.h"
 #include "wizard_test.h"
 
@@ -119,31 +118,6 @@ BOOL CALLBACK CheckText(HWND window, LPARAM param) {
     return TRUE;
 }
 
-// Every shown window inside its parent (a scrolled window's whole area) and inside the frame.
-void CheckPlaces(wxWindow* window, const wxRect& frameOnScreen, std::vector<std::string>& faults) {
-    for (wxWindow* child : window->GetChildren()) {
-        if (!child->IsShownOnScreen()) {
-            continue;
-        }
-        auto* scrolled = wxDynamicCast(window, wxScrolledWindow);
-        const wxSize room = scrolled ? scrolled->GetVirtualSize() : window->GetClientSize();
-        wxRect rect = child->GetRect();
-        if (scrolled) {
-            rect.SetPosition(scrolled->CalcUnscrolledPosition(rect.GetPosition()));
-        }
-        const std::string name =
-            wxString(child->GetClassInfo()->GetClassName()).utf8_string() + " \"" +
-            child->GetLabel().BeforeFirst('\n').utf8_string() + "\"";
-        if (!wxRect(room).Contains(rect)) {
-            faults.push_back(name + " is not inside its parent");
-        }
-        if (!scrolled && !frameOnScreen.Contains(child->GetScreenRect())) {
-            faults.push_back(name + " is not inside the window");
-        }
-        CheckPlaces(child, frameOnScreen, faults);
-    }
-}
-
 // The frame's client area as the screen shows it now, one 32-bit pixel each.
 std::vector<DWORD> Capture(HWND frame, RECT* where) {
     POINT origin = {0, 0};
@@ -202,8 +176,7 @@ class PageFitTest : public WizardTest, public testing::WithParamInterface<int> {
         EnumChildWindows(window, CheckText, reinterpret_cast<LPARAM>(&texts));
         faults = texts.lines;
 
-        const wxRect client(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
-        CheckPlaces(frame, client, faults);
+        CheckControlPlaces(frame, faults);
 
         // What shows now must be what the window paints when asked to paint everything again.
         RECT onScreen;
@@ -251,7 +224,9 @@ TEST_P(PageFitTest, EveryTextIsWholeAndPaintedAndEveryControlInside) {
     ASSERT_EQ(dpi, expected ? static_cast<UINT>(std::atoi(expected)) : 96u)
         << "Wine runs at another DPI than the test was started for";
 
-    PageWalkSteps steps;
+    PageWalkSteps steps = CommonSteps([this]() -> MainFrameProbe& { return *probe; },
+                                      [this](wxWindow* window) { Click(window); },
+                                      [this] { Settle(); });
     steps.restart = [this, dpi]() -> MainFrameProbe& {
         CloseFrame();
         RemoveInstallations();
@@ -259,23 +234,12 @@ TEST_P(PageFitTest, EveryTextIsWholeAndPaintedAndEveryControlInside) {
         EXPECT_EQ(GetDpiForWindow(static_cast<HWND>(frame->GetHWND())), dpi);
         return *probe;
     };
-    steps.next = [this] { ClickNext(); };
-    steps.previous = [this] { Click(probe->previousButton()); };
     steps.chooseLanguage = [this](int item) {
         ClickRadioItem(probe->languageRadio(), probe->languageRadio()->GetString(item));
         Settle();
     };
     steps.chooseAction = [this](int item) {
         ClickRadioItem(probe->actionRadio(), probe->actionRadio()->GetString(item));
-        Settle();
-    };
-    steps.accept = [this] {
-        if (!probe->acceptCheck()->IsChecked()) {
-            Click(probe->acceptCheck());
-        }
-    };
-    steps.chooseFolder = [this](const std::string& folder) {
-        probe->dirText()->SetValue(wxString::FromUTF8(folder));
         Settle();
     };
     steps.visit = [this](const std::string& where) { CheckPage(where); };
