@@ -19,6 +19,8 @@ import time
 
 import pyatspi
 
+from wizard_on_bus import descendants, find_application
+
 WIZARD = sys.argv[1]
 HOME = os.environ["HOME"]
 DESKTOP = os.path.join(HOME, "Desktop")
@@ -117,14 +119,6 @@ def fail(message):
     print("FAIL:", message, flush=True)
 
 
-def descendants(node):
-    for child in node:
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
 def focusable_showing(app):
     """Every control a keyboard or screen reader user can reach now."""
     found = []
@@ -144,14 +138,8 @@ class Wizard:
 
     def __init__(self):
         self.process = subprocess.Popen([WIZARD])
-        self.app = None
         self.language = 0  # index into TEXTS: 0 English, 1 Dutch
-        deadline = time.time() + 30
-        while self.app is None and time.time() < deadline:
-            for app in pyatspi.Registry.getDesktop(0):
-                if app is not None and app.get_process_id() == self.process.pid:
-                    self.app = app
-            time.sleep(0.2)
+        self.app = find_application(self.process)
         if self.app is None:
             self.process.kill()
             raise SystemExit("the wizard never showed up on the accessibility bus")

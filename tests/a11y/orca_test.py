@@ -59,6 +59,8 @@ os.environ["AT_SPI_BUS_ADDRESS"] = subprocess.check_output(
 
 import pyatspi  # noqa: E402  (Orca's own process above needs none of the test's imports)
 
+from wizard_on_bus import descendants, find_application  # noqa: E402
+
 EN, NL = 0, 1
 LANGUAGE_NAMES = ("English", "Dutch")
 
@@ -263,14 +265,6 @@ def later(moment, origin):
     return moment + 86400 if moment < origin - 3600 else moment
 
 
-def descendants(node):
-    for child in node:
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
 class Walk:
     """One run of the wizard under Orca: its actions, the pages they led to, and Orca's words."""
 
@@ -289,12 +283,7 @@ class Walk:
         # program runs unseen; it is started once more then, and the walk goes on as ever.
         for attempt in range(2):
             self.process = subprocess.Popen([WIZARD])
-            deadline = time.time() + 30
-            while self.app is None and time.time() < deadline:
-                for app in pyatspi.Registry.getDesktop(0):
-                    if app is not None and app.get_process_id() == self.process.pid:
-                        self.app = app
-                time.sleep(0.2)
+            self.app = find_application(self.process)
             if self.app is not None:
                 break
             print(f"{name}: the wizard did not show up on the accessibility bus"
