@@ -98,16 +98,13 @@ std::optional<User> UserActedFor(uid_t effectiveUid, const char* sudoUid, const 
     if (effectiveUid != 0) {
         return std::nullopt;
     }
-    for (const char* named : {sudoUid, pkexecUid}) {
-        const std::optional<uid_t> uid = ParseUid(named);
-        if (!uid || *uid == 0) {
-            continue;
-        }
-        if (std::optional<User> user = LookUpUser(*uid)) {
-            return user;
-        }
+    // sudo sets SUDO_UID itself, over any value the caller had; PKEXEC_UID passes unchanged
+    // through `sudo -E`, so it counts only where sudo was not used.
+    const std::optional<uid_t> uid = ParseUid(sudoUid != nullptr ? sudoUid : pkexecUid);
+    if (!uid || *uid == 0) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return LookUpUser(*uid);
 }
 
 std::optional<User> UserActedFor() {

@@ -19,8 +19,8 @@ struct User {
     std::vector<gid_t> groups;
 };
 
-// The user named by SUDO_UID, else PKEXEC_UID, when the effective user is root: the first of them
-// that names an existing user other than root with an absolute home. Nothing otherwise, so a root
+// The user named by SUDO_UID, or by PKEXEC_UID where SUDO_UID is unset, when the effective user is
+// root and that user exists, is not root and has an absolute home. Nothing otherwise, so a root
 // login, a plain user, and a variable naming root or nobody known keep the process's own folders.
 std::optional<User> UserActedFor();
 // The same decision from given values (null: variable unset), for any effective user.
