@@ -134,6 +134,7 @@ export DISPLAY=:$(head -n1 "$work/display")
 export XAUTHORITY=$xauthority
 xauth -q -f "$xauthority" add "$DISPLAY" . "$cookie"
 chown "$user" "$xauthority"
+echo "== On display $DISPLAY"
 
 {
   echo "== The user's own folders"
@@ -182,9 +183,18 @@ chown "$user" "$xauthority"
     fail "root's home changed: $(diff <(echo "$root_before") <(root_listing) || true)"
 
 }
-# The address the toolkit's own session bus left for this display number.
+# With the display gone, so are the toolkit's buses; what they left for this display number
+# goes, and the folders that held it when they were new.
+kill "$xvfb"
+wait "$xvfb" || true
+xvfb=
+sleep 1
 rm -f /root/.dbus/session-bus/*-"${DISPLAY#:}"
-rm -rf "${toolkit_leftovers[@]}"
+find /root/.cache/at-spi -maxdepth 1 -name "bus_${DISPLAY#:}" -newer "$work/display" -delete \
+  2>/dev/null || true
+for made in "${toolkit_leftovers[@]}"; do
+  find "$made" -depth -type d -empty -delete 2>/dev/null || true
+done
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)"
   exit 1
