@@ -28,11 +28,12 @@ wxString InstalledFilePath(const wxString& folderText, const char* fileName) {
 // once it is whole and on disk, so the final name holds either the old file or the whole new one,
 // and a run that dies leaves at most a temporary that the next run clears. Returns the count of
 // the last write, or -1 when the file was not put in place.
-long WriteWholeFile(const wxString& path, const CarriedPiece* pieces, std::size_t count) {
+long WriteWholeFile(const wxString& path, const CarriedPiece* pieces, std::size_t count,
+                   platform::FileUse use) {
     const wxString separator(platform::kPathSeparator);
     platform::RemoveStaleTemporaries(path.BeforeLast(separator[0]).wc_str(),
                                      path.AfterLast(separator[0]).wc_str());
-    platform::NewFile newFile(path.wc_str());
+    platform::NewFile newFile(path.wc_str(), use);
     if (newFile.descriptor() < 0) {
         wxLogSysError("can't create file '%s'", path);
         return -1;
@@ -123,13 +124,15 @@ void MainFrame::CreateInstallDir() {
 
 void MainFrame::WriteApplication() {
     const wxString path = InstalledFilePath(m_dirText->GetValue(), "ZELTRIX-100.exe");
-    ReportCopy("ZELTRIX-100.exe", WriteWholeFile(path, kAppImageParts, WXSIZEOF(kAppImageParts)));
+    ReportCopy("ZELTRIX-100.exe", WriteWholeFile(path, kAppImageParts, WXSIZEOF(kAppImageParts),
+                                                  platform::FileUse::Program));
 }
 
 void MainFrame::WriteDatabase() {
     const wxString path = InstalledFilePath(m_dirText->GetValue(), "sqlite.db");
     const CarriedPiece database[] = {{kProfileDbImage, kProfileDbImageSize}};
-    ReportCopy("sqlite.db", WriteWholeFile(path, database, WXSIZEOF(database)));
+    ReportCopy("sqlite.db", WriteWholeFile(path, database, WXSIZEOF(database),
+                                            platform::FileUse::Data));
 }
 
 // The copied line shows the count of the last write alone; the gauge moves only on success.

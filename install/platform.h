@@ -48,9 +48,13 @@ int MakeDirectory(const wchar_t* path);
 // A file being written for `path` that takes that name only in Commit. Until then a process that
 // dies leaves nothing behind (an unnamed file on Linux, one marked for deletion on Windows); where
 // the system cannot do that, a temporary TemporaryName(path) that the next run clears.
+// What a new file holds. On Linux a program gets its run bits, so that a link to it can start it
+// (binfmt_misc hands a Windows program to Wine); Windows has no such bits.
+enum class FileUse { Data, Program };
+
 class NewFile {
   public:
-    explicit NewFile(const wchar_t* path);
+    explicit NewFile(const wchar_t* path, FileUse use = FileUse::Data);
     ~NewFile();  // an uncommitted file goes
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;

@@ -58,7 +58,7 @@ bool ReplaceFile(const wchar_t* from, const wchar_t* to) {
 // A temporary beside the final file, marked for deletion from the start: the system deletes it
 // when its handle closes, which also happens when the process dies. Commit clears the mark just
 // before the rename, so only that short step can leave a name behind, which the next run clears.
-NewFile::NewFile(const wchar_t* path) : m_path(path ? path : L"") {
+NewFile::NewFile(const wchar_t* path, FileUse) : m_path(path ? path : L"") {
     for (unsigned attempt = 0;; ++attempt) {
         const std::wstring temporary = TemporaryName(m_path, GetCurrentProcessId(), attempt);
         const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,

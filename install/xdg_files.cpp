@@ -92,9 +92,11 @@ int SyncFolder(const std::string& folder) {
 
 namespace platform {
 
-NewFile::NewFile(const wchar_t* path) : m_path(xdg::WideOrEmpty(path)) {
+NewFile::NewFile(const wchar_t* path, FileUse use) : m_path(xdg::WideOrEmpty(path)) {
     const std::string bytes = xdg::PathBytes(m_path);
-    m_descriptor = open(xdg::FolderOf(bytes).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // The umask takes off what the user does not want others to have, as for any new file.
+    const mode_t mode = use == FileUse::Program ? 0777 : 0666;
+    m_descriptor = open(xdg::FolderOf(bytes).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     // Kernels and file systems without unnamed files answer one of these.
     if (m_descriptor >= 0 ||
         (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOTSUP)) {
@@ -103,7 +105,7 @@ NewFile::NewFile(const wchar_t* path) : m_path(xdg::WideOrEmpty(path)) {
     for (unsigned attempt = 0;; ++attempt) {
         const std::string temporary = TemporaryName(bytes, getpid(), attempt);
         // O_EXCL: a link planted under that name is never followed.
-        m_descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (m_descriptor >= 0) {
             m_temporary = xdg::PathText(temporary);
             return;

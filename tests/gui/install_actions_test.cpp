@@ -171,11 +171,18 @@ TEST_F(InstallActionsTest, FreshInstallWritesBothCarriedFilesWhole) {
     EXPECT_EQ(ListDir(*parent / "ZELTRIX-100"),
               (std::vector<std::string>{"ZELTRIX-100.exe", "sqlite.db"}))
         << "no temporary file is left";
-    struct stat info;
-    ASSERT_EQ(stat(Installed("sqlite.db").c_str(), &info), 0);
+    // The program keeps its run bits, so the link to it can start it; the database has none.
     const mode_t mask = umask(0);
     umask(mask);
-    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+    const struct { const char* name; mode_t mode; } files[] = {
+        {"ZELTRIX-100.exe", 0777 & ~mask},
+        {"sqlite.db", 0666 & ~mask},
+    };
+    for (const auto& f : files) {
+        struct stat info;
+        ASSERT_EQ(stat(Installed(f.name).c_str(), &info), 0) << f.name;
+        EXPECT_EQ(info.st_mode & 0777, f.mode) << f.name;
+    }
     EXPECT_TRUE(probe->errorText()->IsEmpty());
     EXPECT_TRUE(log->errors.empty());
 }

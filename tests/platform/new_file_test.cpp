@@ -43,6 +43,35 @@ TEST(NewFile, HasNoNameUntilCommittedThenReplacesTheOldFile) {
     }
 }
 
+TEST(NewFile, ProgramGetsItsRunBitsUnderTheUmask) {
+    const struct {
+        platform::FileUse use;
+        mode_t umask;
+        mode_t mode;
+    } cases[] = {
+        {platform::FileUse::Program, 022, 0755},
+        {platform::FileUse::Program, 077, 0700},
+        {platform::FileUse::Data, 022, 0644},
+        {platform::FileUse::Data, 002, 0664},
+    };
+    for (const auto& c : cases) {
+        for (const bool older : {false, true}) {
+            ScratchFolder scratch;
+            const std::string path = scratch / "ZELTRIX-100.exe";
+            if (older) {
+                WriteWholeFile(path, "old");
+            }
+            UmaskGuard mask(c.umask);
+            {
+                platform::NewFile file(Wide(path).c_str(), c.use);
+                ASSERT_TRUE(WriteText(file.descriptor(), "new"));
+                ASSERT_TRUE(file.Commit());
+            }
+            EXPECT_EQ(PermissionBits(path), c.mode) << std::oct << c.umask << " " << older;
+        }
+    }
+}
+
 TEST(NewFile, DroppedWithoutCommitLeavesTheOldFileAndNothingElse) {
     ScratchFolder scratch;
     const std::string path = scratch / "ZELTRIX-100.exe";
