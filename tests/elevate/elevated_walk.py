@@ -160,6 +160,8 @@ def install():
             pass
     finally:
         wizard.end()
+    subprocess.run(["ls", "-la", "/opt", "/opt/ZELTRIX-100"] + [os.path.dirname(link)
+                                                               for link in LINKS])
     for path in ("/opt/ZELTRIX-100/ZELTRIX-100.exe", "/opt/ZELTRIX-100/sqlite.db"):
         if not os.path.exists(path):
             fail(f"the installation left no {path}")

@@ -209,4 +209,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
   exit 1
 fi
-echo "the wizard asked pkexec once, came up as root for the allowed user, and never looped"
+echo "the wizard asked pkexec once a start, came up as root for the allowed user, and never looped"
