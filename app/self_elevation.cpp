@@ -1,6 +1,7 @@
 #include "app/self_elevation.h"
 
 #include <fcntl.h>
+#include <gio/gio.h>
 #include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -217,8 +218,15 @@ std::optional<int> RunElevatedCopy(const char* program_name) {
     if (pkexec.empty())
         return std::nullopt;
     const char* home = std::getenv("HOME");
+    std::vector<std::string> environment = CurrentEnvironment();
+    const char* bus = std::getenv("AT_SPI_BUS_ADDRESS");
+    if (bus == nullptr || *bus == '\0') {
+        const std::string found = UserAccessibilityBus();
+        if (!found.empty())
+            environment.push_back("AT_SPI_BUS_ADDRESS=" + found);
+    }
     const std::vector<std::string> command =
-        ElevatedCommand(CurrentEnvironment(), ThisProgram(), home != nullptr ? home : "");
+        ElevatedCommand(environment, ThisProgram(), home != nullptr ? home : "");
     if (command.empty())
         return std::nullopt;
 
@@ -320,4 +328,86 @@ std::optional<int> RunElevatedCopy(const char* program_name) {
                      return user != nullptr ? user->pw_name : "this user";
                  }());
     return std::nullopt;
+}
+
+namespace {
+
+// org.a11y.Bus.GetAddress on the bus at `address`, within two seconds; empty on any failure.
+std::string AskForAccessibilityBus(const std::string& address) {
+    GError* error = nullptr;
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+        address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    if (bus == nullptr) {
+        g_clear_error(&error);
+        return {};
+    }
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
+        G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 2000, nullptr, &error);
+    std::string found;
+    if (reply != nullptr) {
+        const gchar* text = nullptr;
+        g_variant_get(reply, "(&s)", &text);
+        found = text != nullptr ? text : "";
+        g_variant_unref(reply);
+    }
+    g_clear_error(&error);
+    g_dbus_connection_close_sync(bus, nullptr, nullptr);
+    g_object_unref(bus);
+    return IsPlainUnixSocketAddress(found) ? found : std::string();
+}
+
+// The user root acts for: SUDO_UID or PKEXEC_UID naming a user of the password database other
+// than root.
+bool ActingFor(uid_t& uid) {
+    for (const char* name : {"SUDO_UID", "PKEXEC_UID"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0')
+            continue;
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long number = std::strtoul(value, &end, 10);
+        if (errno != 0 || *end != '\0' || number == 0 || number > 0x7fffffffUL)
+            return false;
+        if (getpwuid(static_cast<uid_t>(number)) == nullptr)
+            return false;
+        uid = static_cast<uid_t>(number);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string UserAccessibilityBus() {
+    if (geteuid() != 0) {
+        // Only a session bus the environment names: GIO would otherwise start one through X.
+        const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (session == nullptr || *session == '\0')
+            return {};
+        return AskForAccessibilityBus(session);
+    }
+    uid_t uid = 0;
+    if (!ActingFor(uid))
+        return {};
+    // The session bus of a user's login, where logind makes the user's runtime folder.
+    const std::string socket = "/run/user/" + std::to_string(uid) + "/bus";
+    struct stat status;
+    if (lstat(socket.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode) || status.st_uid != uid)
+        return {};
+    return AskForAccessibilityBus("unix:path=" + socket);
+}
+
+void FindUserAccessibilityBus() {
+    if (geteuid() != 0)
+        return;
+    const char* set = std::getenv("AT_SPI_BUS_ADDRESS");
+    if (set != nullptr && *set != '\0')
+        return;
+    const std::string bus = UserAccessibilityBus();
+    if (!bus.empty())
+        setenv("AT_SPI_BUS_ADDRESS", bus.c_str(), 1);
 }

@@ -30,3 +30,14 @@ bool IsPlainUnixSocketAddress(const std::string& address);
 // refused, or nothing could ask (no agent, no polkit daemon) and the program runs on as the user.
 enum class PkexecOutcome { kRan, kRefused, kNobodyAsked };
 PkexecOutcome ReadPkexecEnd(int exit_code, const std::string& pkexec_errors);
+
+// The address of the accessibility bus of the desktop user a root wizard acts for, read from that
+// user's session bus, for GTK to find the user's screen reader: sudo and pkexec drop both buses'
+// addresses. Running as that user (before pkexec), the session bus is the one of the environment;
+// running as root for SUDO_UID or PKEXEC_UID, it is that user's /run/user/UID/bus, if that user
+// owns it. Empty when there is none, or when it answers anything but a Unix socket.
+std::string UserAccessibilityBus();
+
+// Sets AT_SPI_BUS_ADDRESS for this process, before GTK starts, when it runs as root for a desktop
+// user and has none.
+void FindUserAccessibilityBus();
