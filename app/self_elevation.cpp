@@ -1,6 +1,8 @@
 #include "app/self_elevation.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <gio/gio.h>
 #include <poll.h>
 #include <pwd.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 extern char** environ;
 
@@ -393,12 +396,61 @@ std::string UserAccessibilityBus() {
     uid_t uid = 0;
     if (!ActingFor(uid))
         return {};
-    // The session bus of a user's login, where logind makes the user's runtime folder.
-    const std::string socket = "/run/user/" + std::to_string(uid) + "/bus";
-    struct stat status;
-    if (lstat(socket.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode) || status.st_uid != uid)
+    const passwd* user = getpwuid(uid);
+    if (user == nullptr)
         return {};
-    return AskForAccessibilityBus("unix:path=" + socket);
+    const gid_t gid = user->pw_gid;
+    const std::string name = user->pw_name;
+    // Asked by a child with the user's rights: the user's session bus lets in only its owner, and
+    // root need not read what that bus says.
+    int answer[2];
+    if (pipe2(answer, O_CLOEXEC) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child < 0) {
+        close(answer[0]);
+        close(answer[1]);
+        return {};
+    }
+    if (child == 0) {
+        close(answer[0]);
+        if (initgroups(name.c_str(), gid) != 0 || setgid(gid) != 0 || setuid(uid) != 0 ||
+            getuid() != uid || geteuid() != uid)
+            _exit(1);
+        // The session bus of a user's login, in the runtime folder logind makes for the user.
+        const std::string socket = "/run/user/" + std::to_string(uid) + "/bus";
+        struct stat status;
+        if (lstat(socket.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode) ||
+            status.st_uid != uid)
+            _exit(1);
+        const std::string found = AskForAccessibilityBus("unix:path=" + socket);
+        WriteAll(answer[1], found.data(), found.size());
+        _exit(0);
+    }
+    close(answer[1]);
+    std::string found;
+    const time_t give_up = time(nullptr) + 5;
+    while (found.size() < 4096) {
+        pollfd waiting = {answer[0], POLLIN, 0};
+        if (poll(&waiting, 1, 1000) < 0 && errno != EINTR)
+            break;
+        if (time(nullptr) > give_up) {
+            kill(child, SIGKILL);
+            found.clear();
+            break;
+        }
+        if ((waiting.revents & (POLLIN | POLLHUP)) == 0)
+            continue;
+        char buffer[512];
+        const ssize_t length = read(answer[0], buffer, sizeof buffer);
+        if (length == 0)
+            break;
+        if (length > 0)
+            found.append(buffer, static_cast<size_t>(length));
+    }
+    close(answer[0]);
+    waitpid(child, nullptr, 0);
+    return IsPlainUnixSocketAddress(found) ? found : std::string();
 }
 
 void FindUserAccessibilityBus() {

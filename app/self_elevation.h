@@ -35,7 +35,8 @@ PkexecOutcome ReadPkexecEnd(int exit_code, const std::string& pkexec_errors);
 // user's session bus, for GTK to find the user's screen reader: sudo and pkexec drop both buses'
 // addresses. Running as that user (before pkexec), the session bus is the one of the environment;
 // running as root for SUDO_UID or PKEXEC_UID, it is that user's /run/user/UID/bus, if that user
-// owns it. Empty when there is none, or when it answers anything but a Unix socket.
+// owns it, asked by a child with that user's rights. Empty when there is none, or when it answers
+// anything but a Unix socket.
 std::string UserAccessibilityBus();
 
 // Sets AT_SPI_BUS_ADDRESS for this process, before GTK starts, when it runs as root for a desktop
