@@ -94,7 +94,7 @@ bool MainFrame::CheckInstallDir() {
         result = false;
     }
     const wxString desktop = GetSpecialFolder(CSIDL_DESKTOP);
-    if (!wxDirExists(desktop)) {
+    if (!platform::FolderExists(desktop.wc_str())) {
         m_errorText->AppendText("Directory not exists : ");
         m_errorText->AppendText(desktop);
         m_errorText->AppendText("\r\n");

@@ -32,6 +32,15 @@ extern const wchar_t* const kLinkFileName;   // "ZELTRIX(100).lnk" or "ZELTRIX(1
 // File-system path of a special folder (CSIDL_DESKTOP, CSIDL_STARTMENU); empty when unresolvable.
 std::wstring SpecialFolderPath(int csidl);
 
+// Whether a special folder (as SpecialFolderPath gives it) exists as a folder, seen with the rights
+// of the user it belongs to.
+bool FolderExists(const wchar_t* path);
+
+// Deletes the shell link at linkPath, a file in a special folder, with the rights of the user
+// the folder belongs to, and says what it found.
+enum class LinkRemoval { kNotExisting, kRemoved, kNotRemoved };
+LinkRemoval RemoveShellLink(const wchar_t* linkPath);
+
 // Creates one folder level and makes its name durable; 0 on success, -1 on failure (errno set),
 // like _wmkdir.
 int MakeDirectory(const wchar_t* path);
@@ -86,6 +95,7 @@ constexpr HRESULT kPathNotFoundResult = static_cast<HRESULT>(0x80070003);
 }  // namespace platform
 
 // Saves a shell link to target at linkPath. S_OK (0) when saved, otherwise the failing HRESULT.
+// On Linux, when root acts for a user, it is written with that user's rights and belongs to them.
 HRESULT CreateShellLink(const wchar_t* target, const wchar_t* workingDir,
                         const wchar_t* description, const wchar_t* iconPath,
                         const wchar_t* linkPath);

@@ -32,6 +32,20 @@ std::wstring SpecialFolderPath(int csidl) {
     return resolved ? std::wstring(path) : std::wstring();
 }
 
+// The shell's folders are the signed-in user's own, with that user's rights already.
+bool FolderExists(const wchar_t* path) {
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+LinkRemoval RemoveShellLink(const wchar_t* linkPath) {
+    const DWORD attributes = GetFileAttributesW(linkPath);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return LinkRemoval::kNotExisting;
+    }
+    return DeleteFileW(linkPath) ? LinkRemoval::kRemoved : LinkRemoval::kNotRemoved;
+}
+
 int MakeDirectory(const wchar_t* path) {
     return _wmkdir(path);
 }

@@ -46,15 +46,22 @@ void MainFrame::RemoveStartMenuLink() {
 }
 
 void MainFrame::RemoveLink(int csidl, int gaugeValue) {
-    if (wxDirExists(GetSpecialFolder(csidl))) {
-        const wxString link =
-            GetSpecialFolder(csidl) + platform::kPathSeparator + platform::kLinkFileName;
+    // Both looks go through the platform, which asks with the rights of the folder's owner.
+    const wxString folder = GetSpecialFolder(csidl);
+    if (platform::FolderExists(folder.wc_str())) {
+        const wxString link = folder + platform::kPathSeparator + platform::kLinkFileName;
         m_removeLog->AppendText("File ");
         m_removeLog->AppendText(link);
-        if (wxFileExists(link)) {
-            m_removeLog->AppendText(wxRemoveFile(link) ? " removed !\r\n" : " not removed !\r\n");
-        } else {
-            m_removeLog->AppendText(" not existing !\r\n");
+        switch (platform::RemoveShellLink(link.wc_str())) {
+            case platform::LinkRemoval::kRemoved:
+                m_removeLog->AppendText(" removed !\r\n");
+                break;
+            case platform::LinkRemoval::kNotRemoved:
+                m_removeLog->AppendText(" not removed !\r\n");
+                break;
+            case platform::LinkRemoval::kNotExisting:
+                m_removeLog->AppendText(" not existing !\r\n");
+                break;
         }
     }
     m_removeGauge->SetValue(gaugeValue);

@@ -19,10 +19,10 @@
 
 namespace {
 
-int WriteAll(int fd, const std::string& text) {
+int WriteAll(int fd, const char* text, std::size_t size) {
     std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = write(fd, text.data() + done, text.size() - done);
+    while (done < size) {
+        const ssize_t written = write(fd, text + done, size - done);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -38,15 +38,19 @@ int WriteAll(int fd, const std::string& text) {
 
 namespace xdg {
 
-int WriteFileWhole(const std::string& path, const std::string& text, mode_t mode) {
+std::string TemporaryPattern(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string temporary = folder + ".zeltrix-link-XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    return folder + ".zeltrix-link-XXXXXX";
+}
+
+int WriteFileWhole(const char* path, char* temporary, const char* text, std::size_t size,
+                   mode_t mode) {
+    const int fd = mkstemp(temporary);
     if (fd < 0) {
         return errno;
     }
-    int error = WriteAll(fd, text);
+    int error = WriteAll(fd, text, size);
     // Launchers only trust a desktop file with its run bit set; mkstemp made it 0600.
     if (error == 0 && fchmod(fd, mode) != 0) {
         error = errno;
@@ -57,11 +61,11 @@ int WriteFileWhole(const std::string& path, const std::string& text, mode_t mode
     if (close(fd) != 0 && error == 0) {
         error = errno;
     }
-    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (error == 0 && std::rename(temporary, path) != 0) {
         error = errno;
     }
     if (error != 0) {
-        unlink(temporary.c_str());
+        unlink(temporary);
     }
     return error;
 }

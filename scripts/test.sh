@@ -7,6 +7,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install_deps.sh"
 "$top/scripts/build.sh" "$top/build" -DZELTRIX_BUILD_TESTS=ON
 
+# Started through sudo, the tests would otherwise act for the user who ran it.
+unset SUDO_UID PKEXEC_UID
+
 run=()
 [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1280x1024x24")
 "${run[@]}" ctest --test-dir "$top/build" --output-on-failure -j2

@@ -560,8 +560,9 @@ for keyboard in (False, True):
             with_one_retry(walk_name("install", language, keyboard), install, language, keyboard)
         if ONLY in walk_name("remove", language, keyboard):
             with_one_retry(walk_name("remove", language, keyboard), remove, language, keyboard)
-# The failed page once, in English, by accessibility actions.
-if ONLY in walk_name("failed-install", EN, False):
+# The failed page once, in English, by accessibility actions; the run through sudo walks only
+# what --only names.
+if ONLY in walk_name("failed-install", EN, False) and not START:
     with_one_retry(walk_name("failed-install", EN, False), fail_folder_check, EN, False)
 
 if failures:

@@ -42,9 +42,10 @@ done
 if [ -n "$desktop_user" ]; then
   mount -t tmpfs -o size=16m,mode=0700 tmpfs /root
   top=$(mktemp -d /tmp/zeltrix-orca-user-XXXXXX)
-  trap 'umount /etc/passwd /etc/group /etc/shadow /etc/sudoers.d 2>/dev/null; rm -rf "$top"' EXIT
+  trap 'umount /etc/passwd /etc/group /etc/shadow /etc/sudoers.d 2>/dev/null; rm -rf "$top" || true' EXIT
   source "$here/../elevate/test_users.sh"
-  home=$(add_test_user zeltrixor 61021 "$top")
+  add_test_user zeltrixor 61021 "$top"
+  home=$test_user_home
   # The wizard in a folder the user can read, and a sudoers entry for it alone.
   mkdir -p "$top/bin" "$top/sudoers.d"
   cp "$wizard" "$top/bin/zeltrix-setup"
@@ -89,6 +90,6 @@ if [ -n "$desktop_user" ]; then
     XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR=/run/user/61021 \
     dbus-run-session --config-file="$top/session.conf" -- \
     /usr/bin/python3 "$here/orca_test.py" "$wizard" --sudo --only install-en-atspi "$@"
-  exit
+  exit 0
 fi
 dbus-run-session -- /usr/bin/python3 "$here/orca_test.py" "$wizard" "$@"

@@ -46,8 +46,10 @@ mkdir -p "$top/bin" && cp "$wizard" "$top/bin/zeltrix-setup" && chmod 0755 "$top
 wizard=$top/bin/zeltrix-setup
 
 source "$here/test_users.sh"
-allowed_home=$(add_test_user zeltrixpk 61011 "$top")
-refused_home=$(add_test_user zeltrixno 61012 "$top")
+add_test_user zeltrixpk 61011 "$top"
+allowed_home=$test_user_home
+add_test_user zeltrixno 61012 "$top"
+refused_home=$test_user_home
 
 # The polkit rule of the test: one user through without a password, one refused.
 mkdir -p "$top/rules"

@@ -1,7 +1,8 @@
 # Sourced inside a private mount namespace run by root: desktop users that exist only there. The
 # password, group and shadow files are copies with the users added, bound over the real ones, and
-# each user gets a home in $1 with a desktop folder of another name, named in user-dirs.dirs.
-# add_test_user NAME UID: the user, their home in $home_of_NAME... printed as its path.
+# each user gets a home with a desktop folder of another name, named in user-dirs.dirs.
+# add_test_user NAME UID TOP: the user, with a home under TOP, whose path it leaves in
+# $test_user_home (called in this shell, not in a subshell: the copies are made once).
 
 test_users_folder=
 add_test_user() {
@@ -21,5 +22,5 @@ add_test_user() {
   echo 'XDG_DESKTOP_DIR="$HOME/Bureaublad"' >"$home/.config/user-dirs.dirs"
   chown -R "$uid:$uid" "$home"
   chmod 0755 "$top" "$top/home"
-  echo "$home"
+  test_user_home=$home
 }

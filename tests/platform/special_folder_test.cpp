@@ -127,6 +127,8 @@ TEST_P(SpecialFolderTest, ResolvesFromEnvironmentAndUserDirs) {
     SetVariable("HOME", c.home);
     SetVariable("XDG_CONFIG_HOME", c.configHome);
     SetVariable("XDG_DATA_HOME", c.dataHome);
+    SetVariable("SUDO_UID", nullptr);  // a root login or a plain user: the process's own folders
+    SetVariable("PKEXEC_UID", nullptr);
     if (c.userDirsFile) {
         WriteWholeFile(Narrow(c.userDirsFile), c.userDirs);
     }

@@ -17,7 +17,8 @@ namespace platform_test {
 
 namespace {
 
-const char* const kGuardedVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+const char* const kGuardedVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "SUDO_UID",
+                                         "PKEXEC_UID"};
 
 // Switches this thread to C.UTF-8 for as long as it lives.
 class Utf8Locale {

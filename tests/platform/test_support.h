@@ -26,7 +26,7 @@ class ScratchFolder {
     std::string path_;
 };
 
-// Puts HOME and the XDG variables back as they were when it goes.
+// Puts HOME, the XDG variables, SUDO_UID and PKEXEC_UID back as they were when it goes.
 class EnvironmentGuard {
   public:
     EnvironmentGuard();

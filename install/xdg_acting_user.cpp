@@ -1,0 +1,164 @@
+// Root acting for the user who started it: who that is, from the password database alone, and a
+// child process with that user's rights for everything done in the user's home. The home belongs
+// to the user, so any name in it may be a link to anywhere; with the user's own rights the child
+// can reach no more than the user could.
+
+#include "install/xdg_acting_user.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A decimal user id, digits only and in range; anything else names nobody.
+std::optional<uid_t> ParseUid(const char* text) {
+    if (text == nullptr || text[0] == '\0') {
+        return std::nullopt;
+    }
+    unsigned long long value = 0;
+    for (const char* at = text; *at != '\0'; ++at) {
+        if (*at < '0' || *at > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + static_cast<unsigned>(*at - '0');
+        // (uid_t)-1 means "no change" to the set*id calls: never a user.
+        if (value >= static_cast<uid_t>(-1)) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<uid_t>(value);
+}
+
+std::optional<xdg::User> LookUpUser(uid_t uid) {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry;
+    passwd* found = nullptr;
+    int error;
+    while ((error = getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE) {
+        buffer.resize(buffer.size() * 2);
+    }
+    if (error != 0 || found == nullptr || entry.pw_dir == nullptr || entry.pw_dir[0] != '/') {
+        return std::nullopt;
+    }
+    xdg::User user;
+    user.uid = entry.pw_uid;
+    user.gid = entry.pw_gid;
+    user.home = entry.pw_dir;
+    // The supplementary groups now, in the parent: the child may not ask NSS.
+    int count = 16;
+    for (;;) {
+        user.groups.resize(static_cast<std::size_t>(count));
+        const int previous = count;
+        if (getgrouplist(entry.pw_name, entry.pw_gid, user.groups.data(), &count) >= 0) {
+            user.groups.resize(static_cast<std::size_t>(count));
+            break;
+        }
+        if (count <= previous) {
+            count = previous * 2;
+        }
+    }
+    return user;
+}
+
+// In the child: the user's groups, gid and uid, then proof that root cannot be taken back.
+bool DropTo(const xdg::User& user) {
+    if (setgroups(user.groups.size(), user.groups.data()) != 0 || setgid(user.gid) != 0 ||
+        setuid(user.uid) != 0) {
+        return false;
+    }
+    uid_t real, effective, saved;
+    gid_t realGroup, effectiveGroup, savedGroup;
+    if (getresuid(&real, &effective, &saved) != 0 ||
+        getresgid(&realGroup, &effectiveGroup, &savedGroup) != 0) {
+        return false;
+    }
+    if (real != user.uid || effective != user.uid || saved != user.uid || realGroup != user.gid ||
+        effectiveGroup != user.gid || savedGroup != user.gid) {
+        return false;
+    }
+    return setuid(0) != 0 && setgid(0) != 0;
+}
+
+constexpr int kNotDropped = 126;
+
+}  // namespace
+
+namespace xdg {
+
+std::optional<User> UserActedFor(uid_t effectiveUid, const char* sudoUid, const char* pkexecUid) {
+    if (effectiveUid != 0) {
+        return std::nullopt;
+    }
+    // sudo sets SUDO_UID itself, over any value the caller had; PKEXEC_UID passes unchanged
+    // through `sudo -E`, so it counts only where sudo was not used.
+    const std::optional<uid_t> uid = ParseUid(sudoUid != nullptr ? sudoUid : pkexecUid);
+    if (!uid || *uid == 0) {
+        return std::nullopt;
+    }
+    return LookUpUser(*uid);
+}
+
+std::optional<User> UserActedFor() {
+    return UserActedFor(geteuid(), std::getenv("SUDO_UID"), std::getenv("PKEXEC_UID"));
+}
+
+int RunAsUser(const User& user, ChildWork work, const void* context, std::string& answer) {
+    answer.clear();
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        return errno;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        const int error = errno;
+        close(ends[0]);
+        close(ends[1]);
+        return error;
+    }
+    if (child == 0) {
+        // Nothing of root's stays open here but the answer's pipe.
+        const unsigned int out = static_cast<unsigned int>(ends[1]);
+        if (out > 3) {
+            close_range(3, out - 1, 0);
+        }
+        close_range(out + 1, ~0U, 0);
+        if (!DropTo(user)) {
+            _exit(kNotDropped);
+        }
+        work(context, ends[1]);
+        _exit(0);
+    }
+    close(ends[1]);
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = read(ends[0], chunk, sizeof chunk);
+        if (got > 0) {
+            answer.append(chunk, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        return 0;
+    }
+    answer.clear();
+    return EPERM;
+}
+
+}  // namespace xdg

@@ -1,0 +1,39 @@
+#ifndef ZELTRIX_INSTALL_XDG_ACTING_USER_H
+#define ZELTRIX_INSTALL_XDG_ACTING_USER_H
+
+// The user on whose behalf root runs the wizard (started through sudo or pkexec), and running a
+// piece of work in a child process with only that user's rights.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace xdg {
+
+struct User {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::string home;  // from the password database
+    std::vector<gid_t> groups;
+};
+
+// The user named by SUDO_UID, or by PKEXEC_UID where SUDO_UID is unset, when the effective user is
+// root and that user exists, is not root and has an absolute home. Nothing otherwise, so a root
+// login, a plain user, and a variable naming root or nobody known keep the process's own folders.
+std::optional<User> UserActedFor();
+// The same decision from given values (null: variable unset), for any effective user.
+std::optional<User> UserActedFor(uid_t effectiveUid, const char* sudoUid, const char* pkexecUid);
+
+// Runs work(context, fd) in a forked child that has taken on the user's groups, gid and uid, in
+// that order, and checked it cannot take root back, before work runs. Only the child's copy of
+// memory prepared beforehand may be used there: no allocation, only plain system calls. What work
+// writes to fd is put in answer. Returns 0 once work ran, otherwise the errno of what kept it
+// from running (EPERM when the rights could not be dropped).
+using ChildWork = void (*)(const void* context, int fd);
+int RunAsUser(const User& user, ChildWork work, const void* context, std::string& answer);
+
+}  // namespace xdg
+
+#endif  // ZELTRIX_INSTALL_XDG_ACTING_USER_H

@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# The wizard ($1) as a desktop user meets it: a real user whose desktop folder is named in their
+# user-dirs.dirs (Bureaublad), who starts the wizard with real sudo and walks an installation with
+# both links and a removal, driven over the accessibility bus by sudo_walk.py. Once with the
+# user's folders as they come, once with links the user planted to root's files. The user, their
+# sudoers entry and everything made go again at the end; /opt is a tmpfs of this test's own mount
+# namespace. Needs root, sudo, desktop-file-validate, xvfb-run, python3-pyatspi and dbus-x11.
+set -euo pipefail
+wizard=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP: needs root, to make a user with a sudoers entry and to mount a private /opt"
+  exit 77
+fi
+if [ -z "${ZELTRIX_PRIVATE_OPT:-}" ]; then
+  exec unshare --mount --propagation private env ZELTRIX_PRIVATE_OPT=1 bash "$0" "$wizard"
+fi
+mount -t tmpfs -o size=64m,mode=0755 tmpfs /opt
+
+user=zeltrix-sudo-$$
+work=$(mktemp -d /tmp/zeltrix-sudo-XXXXXX)
+chmod 0755 "$work"
+sudoers=/etc/sudoers.d/zeltrix-sudo-test-$$
+xvfb=
+cleanup() {
+  if [ -n "$xvfb" ]; then kill "$xvfb"; wait "$xvfb" || true; fi
+  rm -f "$sudoers"
+  if getent passwd "$user" >/dev/null; then userdel "$user"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+home=$work/home
+useradd --create-home --home-dir "$home" --comment "zeltrix sudo test" --shell /bin/bash "$user"
+desktop=$home/Bureaublad
+menu=$home/.local/share/applications
+runuser -u "$user" -- mkdir -p "$desktop" "$menu" "$home/.config"
+runuser -u "$user" -- sh -c 'printf "%s\n" "XDG_DESKTOP_DIR=\"\$HOME/Bureaublad\"" \
+  "XDG_DOWNLOAD_DIR=\"\$HOME/Downloads\"" >"$1"' - "$home/.config/user-dirs.dirs"
+
+# The program where only root can change it, allowed to the user without a password.
+mkdir -m 0755 "$work/bin"
+cp "$wizard" "$work/bin/zeltrix-setup"
+program=$work/bin/zeltrix-setup
+# The sanitizer build's settings pass too, as they do to every other test of that build.
+sanitizers=(ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS)
+{
+  printf '%s ALL=(root) NOPASSWD: %s\n' "$user" "$program"
+  printf 'Defaults:%s env_keep += "%s"\n' "$user" "${sanitizers[*]}"
+} >"$sudoers"
+chmod 0440 "$sudoers"
+visudo -cq -f "$sudoers"
+
+link=ZELTRIX\(100\).desktop
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# What of that the toolkit makes in root's home goes again at the end.
+toolkit_leftovers=()
+for made in /root/.dbus /root/.cache/at-spi; do
+  [ -e "$made" ] || toolkit_leftovers+=("$made")
+done
+
+root_listing() {
+  # The toolkit started as root by sudo finds no session bus and launches one of its own, which
+  # leaves its address and the accessibility bus's under ~/.dbus and ~/.cache/at-spi.
+  find /root -xdev -printf '%P\n' | grep -v -E '^(\.dbus|\.cache/at-spi|\.cache/dconf)(/|$)' | sort
+}
+
+# One walk of the wizard started by the user with sudo, as from their terminal.
+walk() {
+  local kind=$1
+  local passed=()
+  for name in "${sanitizers[@]}"; do
+    [ -z "${!name:-}" ] || passed+=("$name=${!name}")
+  done
+  runuser -u "$user" -- env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin \
+    LANG=C.UTF-8 DISPLAY="$DISPLAY" XAUTHORITY="$xauthority" "${passed[@]}" sudo -n "$program" &
+  local started=$!
+  env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS /usr/bin/python3 "$here/sudo_walk.py" \
+    "$kind" "$work/$kind.log" "$work/$kind.end" || fail "the $kind walk did not get through"
+  wait "$started" || fail "sudo and the wizard ended with $?"
+  echo "-- $kind log:"
+  cat "$work/$kind.log"
+  echo "-- $kind ended: $(cat "$work/$kind.end")"
+}
+
+expect_log() {
+  local kind=$1 expected=$2
+  [ "$(cat "$work/$kind.log")" = "$(printf '%b' "$expected")" ] ||
+    fail "the $kind log is not the expected one"
+}
+
+listing() {
+  echo "-- $1:"
+  (cd "$home" && find . -path ./.config -prune -o -type l -printf '%M %u %p -> %l\n' \
+    -o -printf '%M %u %p\n' | sort -k3)
+  find /opt -printf '%M %u %p\n' | sort -k3
+}
+
+user_owned_entry() {
+  local file=$1
+  [ -f "$file" ] && [ ! -L "$file" ] || { fail "no link file at $file"; return; }
+  [ "$(stat -c %U "$file")" = "$user" ] || fail "$file belongs to $(stat -c %U "$file")"
+  desktop-file-validate "$file" || fail "$file does not validate"
+}
+
+install_log="Directory ZELTRIX-100 created \r\nFile copied : ZELTRIX-100.exe (666560)\r\n\
+File copied : sqlite.db (16384)\r\nDesktop shortcut created (0) !!\r\n"
+finished="\r\n Installation finished !\r\n"
+remove_files="File ZELTRIX-100.exe removed \r\nFile ZELTRIX-100.txt not existing \r\n\
+File sqlite.db removed \r\nDirectory ZELTRIX-100 removed \r\n"
+removed="\r\n Removal completed !\r\n"
+
+# A display of the test's own, whose cookie the user is given. The server takes any cookie in its
+# file; the clients look for their display's number, known once the server has one.
+xauthority=$work/xauthority
+: >"$xauthority"
+cookie=$(mcookie)
+xauth -q -f "$xauthority" add :0 . "$cookie"
+Xvfb -displayfd 3 -auth "$xauthority" -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" \
+  2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+export XAUTHORITY=$xauthority
+xauth -q -f "$xauthority" add "$DISPLAY" . "$cookie"
+chown "$user" "$xauthority"
+
+{
+  echo "== The user's own folders"
+  root_before=$(root_listing)
+  walk install
+  listing "after the installation"
+  expect_log install "${install_log}Startmenu shortcut created (0) !!\r\n$finished"
+  [ "$(cat "$work/install.end")" = installed ] || fail "the installation ended $(cat "$work/install.end")"
+  for file in /opt/ZELTRIX-100/ZELTRIX-100.exe /opt/ZELTRIX-100/sqlite.db; do
+    [ -f "$file" ] || fail "no $file"
+  done
+  user_owned_entry "$desktop/$link"
+  user_owned_entry "$menu/$link"
+  walk remove
+  listing "after the removal"
+  expect_log remove "${remove_files}File $desktop/$link removed !\r\nFile $menu/$link removed !\r\n$removed"
+  for file in "$desktop/$link" "$menu/$link" /opt/ZELTRIX-100; do
+    [ ! -e "$file" ] && [ ! -L "$file" ] || fail "the removal left $file"
+  done
+  [ "$(root_listing)" = "$root_before" ] ||
+    fail "root's home changed: $(diff <(echo "$root_before") <(root_listing) || true)"
+
+  echo "== Links the user planted to root's file and folder"
+  rootside=$work/rootside
+  mkdir -m 0755 "$rootside" "$rootside/menu"
+  printf 'root secret\n' >"$rootside/secret"
+  chmod 0640 "$rootside/secret"
+  printf 'root menu entry\n' >"$rootside/menu/$link"
+  chmod 0644 "$rootside/menu/$link"
+  runuser -u "$user" -- ln -s "$rootside/secret" "$desktop/$link"
+  runuser -u "$user" -- rm -r "$menu"
+  runuser -u "$user" -- ln -s "$rootside/menu" "$menu"
+  root_files_before=$(find "$rootside" -printf '%M %u %g %s %p\n' | sort -k5; cat "$rootside/secret" "$rootside/menu/$link")
+  root_before=$(root_listing)
+  walk install
+  listing "after the installation"
+  expect_log install "${install_log}Startmenu shortcut not created (-2147024891) !!\r\n$finished"
+  user_owned_entry "$desktop/$link"
+  walk remove
+  listing "after the removal"
+  expect_log remove "${remove_files}File $desktop/$link removed !\r\nFile $menu/$link not removed !\r\n$removed"
+  root_files_after=$(find "$rootside" -printf '%M %u %g %s %p\n' | sort -k5; cat "$rootside/secret" "$rootside/menu/$link")
+  [ "$root_files_after" = "$root_files_before" ] ||
+    fail "root's files changed: $(diff <(echo "$root_files_before") <(echo "$root_files_after") || true)"
+  [ "$(root_listing)" = "$root_before" ] ||
+    fail "root's home changed: $(diff <(echo "$root_before") <(root_listing) || true)"
+
+}
+# The address the toolkit's own session bus left for this display number.
+rm -f /root/.dbus/session-bus/*-"${DISPLAY#:}"
+rm -rf "${toolkit_leftovers[@]}"
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "the user's installation and removal through sudo: links theirs, root's files untouched"

@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+"""Walks one run of the wizard that another process started, over the accessibility bus:
+"install" (both links) or "remove". Writes the log the wizard shows to argument 2 and the page
+it ended on ("installed", "removed" or "failed", with the error text) to argument 3.
+
+The wizard runs as root through sudo, so its process id is not ours to know: it is found by its
+name, the only one of that name on the bus.
+"""
+
+import sys
+import time
+
+sys.path.insert(0, sys.path[0] + "/../a11y")
+import pyatspi  # noqa: E402
+
+from wizard_on_bus import descendants  # noqa: E402
+
+WALK, LOG_FILE, END_FILE = sys.argv[1], sys.argv[2], sys.argv[3]
+NAME = "zeltrix-setup"
+
+
+def find_wizard(seconds=60):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == NAME:
+                return app
+        time.sleep(0.2)
+    raise SystemExit("the wizard never showed up on the accessibility bus")
+
+
+def showing(app, role, name=None):
+    for node in descendants(app):
+        states = node.getState()
+        if (states.contains(pyatspi.STATE_SHOWING) and node.getRoleName() == role
+                and (name is None or node.name == name)):
+            return node
+    return None
+
+
+def wait_for(app, role, name, seconds=20):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        node = showing(app, role, name)
+        if node is not None:
+            return node
+        time.sleep(0.1)
+    raise SystemExit(f"no {role} {name!r} showed")
+
+
+def press(app, role, name):
+    action = wait_for(app, role, name).queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("click"))
+
+
+def check(app, role, name):
+    press(app, role, name)
+    deadline = time.time() + 10
+    while not wait_for(app, role, name).getState().contains(pyatspi.STATE_CHECKED):
+        if time.time() > deadline:
+            raise SystemExit(f"{role} {name!r} never became checked")
+        time.sleep(0.05)
+
+
+def text(node):
+    content = node.queryText()
+    return content.getText(0, content.characterCount)
+
+
+def first_of(app, choices, seconds=60):
+    """Which of (role, name) shows first."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        for choice in choices:
+            if showing(app, *choice) is not None:
+                return choice
+        time.sleep(0.1)
+    raise SystemExit(f"none of {choices} showed")
+
+
+app = find_wizard()
+wait_for(app, "radio button", "Install")
+log = ""
+if WALK == "install":
+    press(app, "push button", "Next")
+    wait_for(app, "push button", "Previous")  # the welcome page
+    press(app, "push button", "Next")
+    check(app, "check box", "I accept the terms in the Freeware License Agreement")
+    press(app, "push button", "Next")
+    if not wait_for(app, "check box", "Shortcut to desktop").getState().contains(
+            pyatspi.STATE_CHECKED):
+        check(app, "check box", "Shortcut to desktop")
+    check(app, "check box", "Shortcut to Start Menu")
+    press(app, "push button", "Install")
+    ended = first_of(app, [("text", "Install software."), ("text", "Installation not completed.")])
+    if ended[1] == "Install software.":
+        log = text(wait_for(app, "text", "Install software."))
+        press(app, "push button", "Next")
+        ended = first_of(app, [("push button", "Finish")])
+    end = "installed"
+else:
+    check(app, "radio button", "Uninstall")
+    press(app, "push button", "Next")
+    wait_for(app, "push button", "Previous")  # the confirmation page
+    press(app, "push button", "Next")
+    log = text(wait_for(app, "text", "Remove software."))
+    press(app, "push button", "Next")
+    first_of(app, [("push button", "Finish")])
+    end = "removed"
+error = showing(app, "text", "Installation not completed.")
+if error is not None:
+    end = "failed: " + text(error)
+with open(LOG_FILE, "w", encoding="utf-8", newline="") as out:
+    out.write(log)
+with open(END_FILE, "w", encoding="utf-8", newline="") as out:
+    out.write(end + "\n")
+press(app, "push button", "Finish")
