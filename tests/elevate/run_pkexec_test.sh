@@ -8,6 +8,8 @@
 #   the user's environment (none of the planted module variables), and walks an installation and a
 #   removal with both links: the files in /opt, the links in that user's folders, owned by them;
 # - refused user: pkexec starts once, and no wizard comes up;
+# - a user no rule names, so that an administrator's password is wanted, with no polkit agent to
+#   ask for it: the wizard runs on as that user;
 # - a pkexec that does not make the program root: it is started once, and the wizard runs on;
 # - no pkexec on PATH: the wizard runs as the user.
 set -euo pipefail
@@ -50,6 +52,8 @@ add_test_user zeltrixpk 61011 "$top"
 allowed_home=$test_user_home
 add_test_user zeltrixno 61012 "$top"
 refused_home=$test_user_home
+add_test_user zeltrixna 61013 "$top"
+unasked_home=$test_user_home
 
 # The polkit rule of the test: one user through without a password, one refused.
 mkdir -p "$top/rules"
@@ -106,9 +110,12 @@ polkit_wait
 # The display, with its key in the allowed user's home, where Xlib looks without XAUTHORITY.
 touch "$allowed_home/.Xauthority" "$refused_home/.Xauthority"
 xauth -q -f "$allowed_home/.Xauthority" add :0 . "$(mcookie)"
+touch "$unasked_home/.Xauthority"
 xauth -q -f "$allowed_home/.Xauthority" extract - :0 | xauth -q -f "$refused_home/.Xauthority" merge -
+xauth -q -f "$allowed_home/.Xauthority" extract - :0 | xauth -q -f "$unasked_home/.Xauthority" merge -
 chown 61011:61011 "$allowed_home/.Xauthority"
 chown 61012:61012 "$refused_home/.Xauthority"
+chown 61013:61013 "$unasked_home/.Xauthority"
 Xvfb :0 -auth "$allowed_home/.Xauthority" -nolisten tcp -screen 0 1280x1024x24 \
   >"$top/xvfb.log" 2>&1 &
 for _ in $(seq 100); do [ -S /tmp/.X11-unix/X0 ] && break; sleep 0.1; done
@@ -195,6 +202,13 @@ echo "   exit code $code"
 [ "$code" -ne 0 ] || fail "the refused wizard ended as if it had run"
 [ "$(starts pkexec)" -eq 1 ] || fail "pkexec was started $(starts pkexec) times for the refused user"
 [ ! -e /opt/ZELTRIX-100 ] || fail "something was installed for the refused user"
+
+echo "== no rule for the user and no polkit agent to ask: pkexec once, the wizard runs on as the user"
+rm -f "$top/count/pkexec"
+as_user zeltrixna 61013 "$unasked_home" dbus-run-session -- python3 "$here/elevated_walk.py" \
+  "$wizard" --path "$top/counting:/usr/bin:/bin" --uid 61013 2>&1 ||
+  fail "the wizard did not run on as zeltrixna with no agent to ask"
+[ "$(starts pkexec)" -eq 1 ] || fail "pkexec was started $(starts pkexec) times with no agent"
 
 echo "== a pkexec that does not make the program root: started once, the wizard runs on as the user"
 as_user zeltrixpk 61011 "$allowed_home" dbus-run-session -- python3 "$here/elevated_walk.py" \
