@@ -4,12 +4,9 @@
 
 #include "wizard/main_frame.h"
 
-#ifdef __WXMSW__
-// app/windows_entry.cpp is the entry: it locks the DLL search before wx starts.
+// The entry is app/windows_entry.cpp, which locks the DLL search before wx starts, or
+// app/linux_entry.cpp, which asks for root's rights before GTK starts.
 wxIMPLEMENT_APP_NO_MAIN(MainApp);
-#else
-wxIMPLEMENT_APP(MainApp);
-#endif
 
 bool MainApp::OnInit() {
     // Deliberately not wxApp::OnInit: the wizard reads no command line.

@@ -14,7 +14,7 @@ packages=(
   osslsigncode openssl icoutils strace
   python3-pyatspi at-spi2-core dbus-x11
   nsis fonts-wine orca speech-dispatcher speech-dispatcher-espeak-ng
-  sudo desktop-file-utils
+  pkexec polkitd sudo dbus desktop-file-utils
 )
 
 missing=()

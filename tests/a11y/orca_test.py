@@ -30,6 +30,10 @@ PRINT = "--print" in sys.argv[2:]
 # --only NAME: just the walks whose name holds NAME ("install-nl", "keyboard").
 ONLY = sys.argv[sys.argv.index("--only") + 1] if "--only" in sys.argv[2:] else ""
 HOME = os.environ["HOME"]
+# --sudo: the wizard is started through sudo, as a desktop user starts it from a terminal; it runs
+# as root, and reaches the user's accessibility bus without the address this test sets below,
+# which sudo drops.
+START = ["sudo", "-n"] if "--sudo" in sys.argv[2:] else []
 
 # Orca opens its debug log fully buffered: started through this, it writes each line at once, so
 # the test can tell when Orca has come up and when it has gone quiet.
@@ -282,7 +286,7 @@ class Walk:
         # Now and then a program's bridge misses the accessibility bus as it starts, and the
         # program runs unseen; it is started once more then, and the walk goes on as ever.
         for attempt in range(2):
-            self.process = subprocess.Popen([WIZARD])
+            self.process = subprocess.Popen(START + [WIZARD])
             self.app = find_application(self.process)
             if self.app is not None:
                 break
@@ -296,7 +300,8 @@ class Walk:
         # There is no window manager to give the new window the keyboard, and Orca speaks of a
         # window only once it has: the pointer, moved into it, stands in for that.
         self.window = subprocess.check_output(
-            ["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.process.pid)],
+            ["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+             str(self.app.get_process_id())],
             timeout=30, text=True).split()[0]
         subprocess.check_call(["xdotool", "mousemove", "--window", self.window, "40", "40"])
         self.page("choice", started)
@@ -406,8 +411,11 @@ class Walk:
 
     def abandon(self):
         if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+            try:
+                self.process.kill()
+                self.process.wait()
+            except PermissionError:
+                pass  # sudo's, and the wizard root's: they end with the test's namespaces
         self.orca.stop()
 
     def judge(self):
@@ -552,8 +560,9 @@ for keyboard in (False, True):
             with_one_retry(walk_name("install", language, keyboard), install, language, keyboard)
         if ONLY in walk_name("remove", language, keyboard):
             with_one_retry(walk_name("remove", language, keyboard), remove, language, keyboard)
-# The failed page once, in English, by accessibility actions.
-if ONLY in walk_name("failed-install", EN, False):
+# The failed page once, in English, by accessibility actions; the run through sudo walks only
+# what --only names.
+if ONLY in walk_name("failed-install", EN, False) and not START:
     with_one_retry(walk_name("failed-install", EN, False), fail_folder_check, EN, False)
 
 if failures:

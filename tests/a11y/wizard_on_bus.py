@@ -1,5 +1,6 @@
 """The wizard program as the tests in this folder reach it: over the accessibility bus alone."""
 
+import os
 import time
 
 import pyatspi
@@ -14,13 +15,36 @@ def descendants(node):
         yield from descendants(child)
 
 
+def process_tree(pid):
+    """`pid` and every process below it: a program started through sudo or pkexec shows its
+    window from a child, or from a copy that pkexec started."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    # The name in parentheses may hold spaces: the parent follows its end.
+                    parents[int(entry)] = int(stat.read().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                pass
+    tree = {pid}
+    grew = True
+    while grew:
+        below = {child for child, parent in parents.items() if parent in tree} - tree
+        tree |= below
+        grew = bool(below)
+    return tree
+
+
 def find_application(process, seconds=30):
-    """The application object of the started program `process`, once its toolkit's bridge has
-    registered it on the bus; None if that does not happen within `seconds`."""
+    """The application object of the started program `process` (or of a process it started),
+    once its toolkit's bridge has registered it on the bus; None if that does not happen within
+    `seconds`."""
     deadline = time.time() + seconds
     while time.time() < deadline:
+        tree = process_tree(process.pid)
         for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == process.pid:
+            if app is not None and app.get_process_id() in tree:
                 return app
         time.sleep(0.2)
     return None

@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# The wizard program ($1) started plainly by desktop users, asking for root's rights itself
+# through the real pkexec and a real polkitd on a private system bus. Needs root: it makes users,
+# and setuid pkexec must be the real one. Everything happens in private mount, process and network
+# namespaces: /opt, /root, /run/dbus, the polkit rules, the X socket folder and the users are the
+# test's own. A rule lets one user through without a password and refuses another.
+# - allowed user: the wizard comes up as root with only the display, its key and the language of
+#   the user's environment (none of the planted module variables), and walks an installation and a
+#   removal with both links: the files in /opt, the links in that user's folders, owned by them;
+# - refused user: pkexec starts once, and no wizard comes up;
+# - a user no rule names, so that an administrator's password is wanted, with no polkit agent to
+#   ask for it: the wizard runs on as that user;
+# - a pkexec that does not make the program root: it is started once, and the wizard runs on;
+# - no pkexec on PATH: the wizard runs as the user.
+set -euo pipefail
+wizard=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP: needs root: it makes test users and runs setuid pkexec against its own polkitd"
+  exit 77
+fi
+for tool in pkexec dbus-daemon dbus-run-session Xvfb xauth setpriv python3; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+done
+[ -x /usr/lib/polkit-1/polkitd ] || { echo "FAIL: polkitd is not installed" >&2; exit 1; }
+
+if [ -z "${ZELTRIX_PRIVATE_OPT:-}" ]; then
+  exec unshare --mount --propagation private --pid --fork --mount-proc --net \
+    env ZELTRIX_PRIVATE_OPT=1 bash "$0" "$wizard"
+fi
+
+top=$(mktemp -d /tmp/zeltrix-pkexec-XXXXXX)
+cleanup() {
+  kill $(jobs -p) 2>/dev/null || true
+  wait || true
+  umount /etc/passwd /etc/group /etc/shadow 2>/dev/null || true
+  rm -rf "$top"
+}
+trap cleanup EXIT
+for folder in /opt /root /run/dbus /tmp/.X11-unix; do
+  mkdir -p "$folder"
+  mount -t tmpfs -o size=64m,mode=0755 tmpfs "$folder"
+done
+chmod 1777 /tmp/.X11-unix
+# The wizard is read from a folder every user can reach.
+mkdir -p "$top/bin" && cp "$wizard" "$top/bin/zeltrix-setup" && chmod 0755 "$top" "$top/bin"
+wizard=$top/bin/zeltrix-setup
+
+source "$here/test_users.sh"
+add_test_user zeltrixpk 61011 "$top"
+allowed_home=$test_user_home
+add_test_user zeltrixno 61012 "$top"
+refused_home=$test_user_home
+add_test_user zeltrixna 61013 "$top"
+unasked_home=$test_user_home
+
+# The polkit rule of the test: one user through without a password, one refused.
+mkdir -p "$top/rules"
+cat >"$top/rules/10-zeltrix-test.rules" <<'RULES'
+polkit.addRule(function(action, subject) {
+    if (action.id == "org.freedesktop.policykit.exec") {
+        if (subject.user == "zeltrixpk") return polkit.Result.YES;
+        if (subject.user == "zeltrixno") return polkit.Result.NO;
+    }
+});
+RULES
+chmod -R a+rX "$top/rules"
+mount --bind "$top/rules" /etc/polkit-1/rules.d
+
+# A system bus of the test's own where pkexec and polkitd look for it, with the system's policies.
+cat >"$top/system-bus.conf" <<'CONF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=/run/dbus/system_bus_socket</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <deny own="*"/>
+    <deny send_type="method_call"/>
+    <allow send_type="signal"/>
+    <allow send_requested_reply="true" send_type="method_return"/>
+    <allow send_requested_reply="true" send_type="error"/>
+    <allow receive_type="method_call"/>
+    <allow receive_type="method_return"/>
+    <allow receive_type="error"/>
+    <allow receive_type="signal"/>
+    <allow send_destination="org.freedesktop.DBus"/>
+  </policy>
+  <includedir>/usr/share/dbus-1/system.d</includedir>
+</busconfig>
+CONF
+dbus-daemon --config-file="$top/system-bus.conf" --nofork --nopidfile &
+polkit_wait() {
+  for _ in $(seq 100); do
+    dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.freedesktop.PolicyKit1 2>/dev/null |
+      grep -q 'boolean true' && return 0
+    sleep 0.1
+  done
+  echo "FAIL: polkitd did not come up on the private system bus" >&2
+  exit 1
+}
+for _ in $(seq 100); do [ -S /run/dbus/system_bus_socket ] && break; sleep 0.1; done
+/usr/lib/polkit-1/polkitd --no-debug >"$top/polkitd.log" 2>&1 &
+polkit_wait
+
+# The display, with its key in the allowed user's home, where Xlib looks without XAUTHORITY.
+touch "$allowed_home/.Xauthority" "$refused_home/.Xauthority"
+xauth -q -f "$allowed_home/.Xauthority" add :0 . "$(mcookie)"
+touch "$unasked_home/.Xauthority"
+xauth -q -f "$allowed_home/.Xauthority" extract - :0 | xauth -q -f "$refused_home/.Xauthority" merge -
+xauth -q -f "$allowed_home/.Xauthority" extract - :0 | xauth -q -f "$unasked_home/.Xauthority" merge -
+chown 61011:61011 "$allowed_home/.Xauthority"
+chown 61012:61012 "$refused_home/.Xauthority"
+chown 61013:61013 "$unasked_home/.Xauthority"
+Xvfb :0 -auth "$allowed_home/.Xauthority" -nolisten tcp -screen 0 1280x1024x24 \
+  >"$top/xvfb.log" 2>&1 &
+for _ in $(seq 100); do [ -S /tmp/.X11-unix/X0 ] && break; sleep 0.1; done
+
+# Each user's session as a desktop would start it, with module variables planted in it that must
+# not reach the program run as root.
+planted=(LD_LIBRARY_PATH="$top/planted" LD_PRELOAD= GTK_MODULES=zeltrix-planted
+         GTK3_MODULES=zeltrix-planted GTK_PATH="$top/planted" GIO_EXTRA_MODULES="$top/planted"
+         GDK_PIXBUF_MODULE_FILE="$top/planted/loaders.cache" GCONV_PATH="$top/planted"
+         XDG_DATA_DIRS="$top/planted:/usr/share")
+as_user() {  # NAME UID HOME COMMAND...
+  local name=$1 uid=$2 home=$3
+  shift 3
+  setpriv --reuid="$uid" --regid="$uid" --init-groups \
+    env -i HOME="$home" USER="$name" LOGNAME="$name" SHELL=/bin/bash PATH=/usr/bin:/bin DISPLAY=:0 \
+    LANG=C.UTF-8 LC_MESSAGES=C.UTF-8 LANGUAGE=en "${planted[@]}" "$@"
+}
+mkdir -p "$top/count" && chmod 0777 "$top/count"
+# pkexec as the users find it first on PATH: each start counted, then the real one.
+mkdir -p "$top/counting" "$top/fake" "$top/none"
+cat >"$top/counting/pkexec" <<WRAP
+#!/bin/sh
+echo started >>"$top/count/pkexec"
+exec /usr/bin/pkexec "\$@"
+WRAP
+# A pkexec that starts the command without making it root.
+cat >"$top/fake/pkexec" <<WRAP
+#!/bin/sh
+echo started >>"$top/count/fake"
+exec "\$@"
+WRAP
+chmod -R a+rX "$top/counting" "$top/fake" "$top/none"
+chmod a+x "$top/counting/pkexec" "$top/fake/pkexec"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+starts() { [ -f "$top/count/$1" ] && wc -l <"$top/count/$1" || echo 0; }
+
+echo "== allowed user: started plainly, the wizard asks pkexec and walks as root"
+# The walk tells the wizard's process; its environment is read here, as root, while it runs.
+( for _ in $(seq 300); do
+    if [ -s "$top/count/wizard-pid" ]; then
+      tr '\0' '\n' <"/proc/$(cat "$top/count/wizard-pid")/environ" >"$top/count/environ.tmp" &&
+        mv "$top/count/environ.tmp" "$top/count/environ"
+      exit 0
+    fi
+    sleep 0.1
+  done ) &
+as_user zeltrixpk 61011 "$allowed_home" dbus-run-session -- python3 "$here/elevated_walk.py" \
+  "$wizard" --path "$top/counting:/usr/bin:/bin" --uid 0 --walk --report "$top/count" 2>&1 ||
+  fail "the walk as zeltrixpk through pkexec"
+# A walk that stopped short leaves the wizard that runs as root to be ended here.
+for pid in $(cat "$top/count/wizard-pids" 2>/dev/null); do
+  kill "$pid" 2>/dev/null && echo "   ended the wizard left running as process $pid" || true
+done
+[ "$(starts pkexec)" -eq 2 ] ||
+  fail "pkexec was started $(starts pkexec) times for two starts of the wizard"
+if [ -f "$top/count/environ" ]; then
+  echo "-- what the elevated wizard got:"
+  sort "$top/count/environ" | sed 's/^/   /'
+  unexpected=$(grep -vE '^(DISPLAY|XAUTHORITY|LANG|LANGUAGE|LC_[A-Z_]+|AT_SPI_BUS_ADDRESS|ZELTRIX_ELEVATED|PKEXEC_UID|HOME|USER|LOGNAME|PATH|SHELL|TERM)=' \
+    "$top/count/environ" || true)
+  [ -z "$unexpected" ] || fail "the elevated wizard got more than a window needs: $unexpected"
+  grep -qx "XAUTHORITY=$allowed_home/.Xauthority" "$top/count/environ" ||
+    fail "the elevated wizard was not told where the display's key is"
+  grep -qx "PKEXEC_UID=61011" "$top/count/environ" || fail "the elevated wizard got no PKEXEC_UID"
+else
+  fail "the wizard's environment could not be read"
+fi
+echo "-- /opt after the installation and removal:"; ls -laR /opt | sed 's/^/   /'
+echo "-- the user's folders:"; ls -la "$allowed_home/Bureaublad" "$allowed_home/.local/share/applications" | sed 's/^/   /'
+echo "-- root's home:"; (cd /root && find . | sed 's/^/   /')
+
+echo "== refused user: pkexec says no once, and no wizard comes up"
+rm -f "$top/count/pkexec"
+set +e
+as_user zeltrixno 61012 "$refused_home" \
+  timeout 30 env PATH="$top/counting:/usr/bin:/bin" "$wizard" >"$top/refused.log" 2>&1
+code=$?
+set -e
+sed 's/^/   /' "$top/refused.log"
+echo "   exit code $code"
+[ "$code" -ne 124 ] || fail "the refused wizard was still running after 30 s"
+[ "$code" -ne 0 ] || fail "the refused wizard ended as if it had run"
+[ "$(starts pkexec)" -eq 1 ] || fail "pkexec was started $(starts pkexec) times for the refused user"
+[ ! -e /opt/ZELTRIX-100 ] || fail "something was installed for the refused user"
+
+echo "== no rule for the user and no polkit agent to ask: pkexec once, the wizard runs on as the user"
+rm -f "$top/count/pkexec"
+as_user zeltrixna 61013 "$unasked_home" dbus-run-session -- python3 "$here/elevated_walk.py" \
+  "$wizard" --path "$top/counting:/usr/bin:/bin" --uid 61013 2>&1 ||
+  fail "the wizard did not run on as zeltrixna with no agent to ask"
+[ "$(starts pkexec)" -eq 1 ] || fail "pkexec was started $(starts pkexec) times with no agent"
+
+echo "== a pkexec that does not make the program root: started once, the wizard runs on as the user"
+as_user zeltrixpk 61011 "$allowed_home" dbus-run-session -- python3 "$here/elevated_walk.py" \
+  "$wizard" --path "$top/fake:/usr/bin:/bin" --uid 61011 2>&1 ||
+  fail "the wizard did not come up as zeltrixpk behind a pkexec that gives no rights"
+[ "$(starts fake)" -eq 1 ] || fail "the pkexec that gives no rights was started $(starts fake) times"
+
+echo "== no pkexec on PATH: the wizard runs as the user"
+as_user zeltrixpk 61011 "$allowed_home" dbus-run-session -- python3 "$here/elevated_walk.py" \
+  "$wizard" --path "$top/none" --uid 61011 2>&1 ||
+  fail "the wizard did not come up as zeltrixpk without pkexec"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "the wizard asked pkexec once a start, came up as root for the allowed user, and never looped"
