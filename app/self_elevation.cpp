@@ -1,5 +1,7 @@
 #include "app/self_elevation.h"
 
+#include "install/xdg_acting_user.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -363,26 +365,6 @@ std::string AskForAccessibilityBus(const std::string& address) {
     return IsPlainUnixSocketAddress(found) ? found : std::string();
 }
 
-// The user root acts for: SUDO_UID or PKEXEC_UID naming a user of the password database other
-// than root.
-bool ActingFor(uid_t& uid) {
-    for (const char* name : {"SUDO_UID", "PKEXEC_UID"}) {
-        const char* value = std::getenv(name);
-        if (value == nullptr || *value == '\0')
-            continue;
-        char* end = nullptr;
-        errno = 0;
-        const unsigned long number = std::strtoul(value, &end, 10);
-        if (errno != 0 || *end != '\0' || number == 0 || number > 0x7fffffffUL)
-            return false;
-        if (getpwuid(static_cast<uid_t>(number)) == nullptr)
-            return false;
-        uid = static_cast<uid_t>(number);
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::string UserAccessibilityBus() {
@@ -393,16 +375,13 @@ std::string UserAccessibilityBus() {
             return {};
         return AskForAccessibilityBus(session);
     }
-    uid_t uid = 0;
-    if (!ActingFor(uid))
+    const std::optional<xdg::User> user = xdg::UserActedFor();
+    if (!user)
         return {};
-    const passwd* user = getpwuid(uid);
-    if (user == nullptr)
-        return {};
-    const gid_t gid = user->pw_gid;
-    const std::string name = user->pw_name;
+    const uid_t uid = user->uid;
     // Asked by a child with the user's rights: the user's session bus lets in only its owner, and
-    // root need not read what that bus says.
+    // root need not read what that bus says. GTK has not started yet, so this process has no
+    // other thread, and the child may use GIO.
     int answer[2];
     if (pipe2(answer, O_CLOEXEC) != 0)
         return {};
@@ -414,8 +393,7 @@ std::string UserAccessibilityBus() {
     }
     if (child == 0) {
         close(answer[0]);
-        if (initgroups(name.c_str(), gid) != 0 || setgid(gid) != 0 || setuid(uid) != 0 ||
-            getuid() != uid || geteuid() != uid)
+        if (!xdg::DropToUser(*user))
             _exit(1);
         // The session bus of a user's login, in the runtime folder logind makes for the user.
         const std::string socket = "/run/user/" + std::to_string(uid) + "/bus";
@@ -454,11 +432,17 @@ std::string UserAccessibilityBus() {
 }
 
 void FindUserAccessibilityBus() {
-    if (geteuid() != 0)
+    if (geteuid() != 0 || !xdg::UserActedFor())
         return;
+    // Root cannot join the user's session bus, which admits its owner only. With no address GLib
+    // would launch a session bus of root's own on the display through dbus-launch: a daemon left
+    // running, its address written into root's home, and an accessibility bus no screen reader of
+    // the user's listens to.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     const char* set = std::getenv("AT_SPI_BUS_ADDRESS");
-    if (set != nullptr && *set != '\0')
+    if (set != nullptr && IsPlainUnixSocketAddress(set))
         return;
+    unsetenv("AT_SPI_BUS_ADDRESS");
     const std::string bus = UserAccessibilityBus();
     if (!bus.empty())
         setenv("AT_SPI_BUS_ADDRESS", bus.c_str(), 1);

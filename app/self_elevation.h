@@ -39,6 +39,7 @@ PkexecOutcome ReadPkexecEnd(int exit_code, const std::string& pkexec_errors);
 // anything but a Unix socket.
 std::string UserAccessibilityBus();
 
-// Sets AT_SPI_BUS_ADDRESS for this process, before GTK starts, when it runs as root for a desktop
-// user and has none.
+// Before GTK starts, when this process runs as root for a desktop user: AT_SPI_BUS_ADDRESS names
+// that user's accessibility bus (a Unix socket only), and no session bus is looked for, so that
+// GLib launches none of root's own.
 void FindUserAccessibilityBus();

@@ -69,8 +69,13 @@ std::optional<xdg::User> LookUpUser(uid_t uid) {
     return user;
 }
 
-// In the child: the user's groups, gid and uid, then proof that root cannot be taken back.
-bool DropTo(const xdg::User& user) {
+constexpr int kNotDropped = 126;
+
+}  // namespace
+
+namespace xdg {
+
+bool DropToUser(const User& user) {
     if (setgroups(user.groups.size(), user.groups.data()) != 0 || setgid(user.gid) != 0 ||
         setuid(user.uid) != 0) {
         return false;
@@ -87,12 +92,6 @@ bool DropTo(const xdg::User& user) {
     }
     return setuid(0) != 0 && setgid(0) != 0;
 }
-
-constexpr int kNotDropped = 126;
-
-}  // namespace
-
-namespace xdg {
 
 std::optional<User> UserActedFor(uid_t effectiveUid, const char* sudoUid, const char* pkexecUid) {
     if (effectiveUid != 0) {
@@ -131,7 +130,7 @@ int RunAsUser(const User& user, ChildWork work, const void* context, std::string
             close_range(3, out - 1, 0);
         }
         close_range(out + 1, ~0U, 0);
-        if (!DropTo(user)) {
+        if (!DropToUser(user)) {
             _exit(kNotDropped);
         }
         work(context, ends[1]);

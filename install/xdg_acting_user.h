@@ -32,6 +32,9 @@ std::optional<User> UserActedFor(uid_t effectiveUid, const char* sudoUid, const 
 // writes to fd is put in answer. Returns 0 once work ran, otherwise the errno of what kept it
 // from running (EPERM when the rights could not be dropped).
 using ChildWork = void (*)(const void* context, int fd);
+// In a child just forked: takes on the user's groups, gid and uid, in that order, and checks that
+// root cannot be taken back. False when any of it failed; the child must then end at once.
+bool DropToUser(const User& user);
 int RunAsUser(const User& user, ChildWork work, const void* context, std::string& answer);
 
 }  // namespace xdg

@@ -4,7 +4,10 @@
 # both links and a removal, driven over the accessibility bus by sudo_walk.py. Once with the
 # user's folders as they come, once with links the user planted to root's files. The user, their
 # sudoers entry and everything made go again at the end; /opt is a tmpfs of this test's own mount
-# namespace. Needs root, sudo, desktop-file-validate, xvfb-run, python3-pyatspi and dbus-x11.
+# namespace. The user has a desktop session as a login gives one: a session bus in the user's
+# runtime folder and the accessibility bus it starts, which the driver, like the user's screen
+# reader, walks the wizard on. Needs root, sudo, desktop-file-validate, Xvfb, python3-pyatspi and
+# at-spi2-core.
 set -euo pipefail
 wizard=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,7 +29,10 @@ xvfb=
 cleanup() {
   if [ -n "$xvfb" ]; then kill "$xvfb"; wait "$xvfb" || true; fi
   rm -f "$sudoers"
-  if getent passwd "$user" >/dev/null; then userdel "$user"; fi
+  if getent passwd "$user" >/dev/null; then
+    pkill -KILL -u "$user" 2>/dev/null || true
+    userdel "$user"
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -59,16 +65,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-# What of that the toolkit makes in root's home goes again at the end.
-toolkit_leftovers=()
-for made in /root/.dbus /root/.cache/at-spi; do
-  [ -e "$made" ] || toolkit_leftovers+=("$made")
-done
-
 root_listing() {
-  # The toolkit started as root by sudo finds no session bus and launches one of its own, which
-  # leaves its address and the accessibility bus's under ~/.dbus and ~/.cache/at-spi.
-  find /root -xdev -printf '%P\n' | grep -v -E '^(\.dbus|\.cache/at-spi|\.cache/dconf)(/|$)' | sort
+  find /root -xdev -printf '%P\n' | sort
 }
 
 # One walk of the wizard started by the user with sudo, as from their terminal.
@@ -78,20 +76,20 @@ walk() {
   for name in "${sanitizers[@]}"; do
     [ -z "${!name:-}" ] || passed+=("$name=${!name}")
   done
-  runuser -u "$user" -- env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin \
-    LANG=C.UTF-8 DISPLAY="$DISPLAY" XAUTHORITY="$xauthority" "${passed[@]}" sudo -n "$program" &
+  runuser -u "$user" -- "${session[@]}" "${passed[@]}" sudo -n "$program" &
   local started=$!
-  env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS /usr/bin/python3 "$here/sudo_walk.py" \
-    "$kind" "$work/$kind.log" "$work/$kind.end" || fail "the $kind walk did not get through"
+  runuser -u "$user" -- "${session[@]}" AT_SPI_BUS_ADDRESS="$a11y" /usr/bin/python3 \
+    "$here/sudo_walk.py" "$kind" "$out/$kind.log" "$out/$kind.end" ||
+    fail "the $kind walk did not get through"
   wait "$started" || fail "sudo and the wizard ended with $?"
   echo "-- $kind log:"
-  cat "$work/$kind.log"
-  echo "-- $kind ended: $(cat "$work/$kind.end")"
+  cat "$out/$kind.log"
+  echo "-- $kind ended: $(cat "$out/$kind.end")"
 }
 
 expect_log() {
   local kind=$1 expected=$2
-  [ "$(cat "$work/$kind.log")" = "$(printf '%b' "$expected")" ] ||
+  [ "$(cat "$out/$kind.log")" = "$(printf '%b' "$expected")" ] ||
     fail "the $kind log is not the expected one"
 }
 
@@ -136,16 +134,38 @@ xauth -q -f "$xauthority" add "$DISPLAY" . "$cookie"
 chown "$user" "$xauthority"
 echo "== On display $DISPLAY"
 
+# The user's session, as a desktop login has it: the session bus in the user's runtime folder,
+# and the accessibility bus that it starts on request.
+uid=$(id -u "$user")
+mkdir -p /run/user
+mount -t tmpfs -o size=1m,mode=0755 tmpfs /run/user
+install -d -o "$user" -g "$user" -m 0700 "/run/user/$uid"
+sed "s|<listen>.*</listen>|<listen>unix:path=/run/user/$uid/bus</listen>|" \
+  /usr/share/dbus-1/session.conf >"$work/session.conf"
+session=(env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin LANG=C.UTF-8
+  DISPLAY="$DISPLAY" XAUTHORITY="$xauthority" XDG_RUNTIME_DIR="/run/user/$uid"
+  DBUS_SESSION_BUS_ADDRESS="unix:path=/run/user/$uid/bus")
+runuser -u "$user" -- "${session[@]}" dbus-daemon --config-file="$work/session.conf" --fork
+a11y=$(runuser -u "$user" -- "${session[@]}" dbus-send --session --print-reply=literal \
+  --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | tr -d ' ')
+[ -n "$a11y" ] || { echo "FAIL: the user's session has no accessibility bus"; exit 1; }
+echo "== The user's accessibility bus: $a11y"
+# What the walks write, where the user may write and outside the listed home.
+out=$work/out
+install -d -o "$user" -m 0755 "$out"
+
 {
   echo "== The user's own folders"
   root_before=$(root_listing)
   walk install
   listing "after the installation"
   expect_log install "${install_log}Startmenu shortcut created (0) !!\r\n$finished"
-  [ "$(cat "$work/install.end")" = installed ] || fail "the installation ended $(cat "$work/install.end")"
+  [ "$(cat "$out/install.end")" = installed ] || fail "the installation ended $(cat "$out/install.end")"
   for file in /opt/ZELTRIX-100/ZELTRIX-100.exe /opt/ZELTRIX-100/sqlite.db; do
     [ -f "$file" ] || fail "no $file"
   done
+  [ "$(stat -c %a /opt/ZELTRIX-100/ZELTRIX-100.exe)" = 755 ] ||
+    fail "the program is not 0755 under sudo's umask: the user's link could not start it"
   user_owned_entry "$desktop/$link"
   user_owned_entry "$menu/$link"
   walk remove
@@ -183,18 +203,6 @@ echo "== On display $DISPLAY"
     fail "root's home changed: $(diff <(echo "$root_before") <(root_listing) || true)"
 
 }
-# With the display gone, so are the toolkit's buses; what they left for this display number
-# goes, and the folders that held it when they were new.
-kill "$xvfb"
-wait "$xvfb" || true
-xvfb=
-sleep 1
-rm -f /root/.dbus/session-bus/*-"${DISPLAY#:}"
-find /root/.cache/at-spi -maxdepth 1 -name "bus_${DISPLAY#:}" -newer "$work/display" -delete \
-  2>/dev/null || true
-for made in "${toolkit_leftovers[@]}"; do
-  find "$made" -depth -type d -empty -delete 2>/dev/null || true
-done
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)"
   exit 1
