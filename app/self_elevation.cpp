@@ -3,6 +3,7 @@
 #include "install/xdg_acting_user.h"
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <grp.h>
 #include <signal.h>
 #include <gio/gio.h>
@@ -431,19 +432,42 @@ std::string UserAccessibilityBus() {
     return IsPlainUnixSocketAddress(found) ? found : std::string();
 }
 
-void FindUserAccessibilityBus() {
+std::string PrepareForDesktopUser() {
     if (geteuid() != 0 || !xdg::UserActedFor())
-        return;
+        return {};
     // Root cannot join the user's session bus, which admits its owner only. With no address GLib
     // would launch a session bus of root's own on the display through dbus-launch: a daemon left
     // running, its address written into root's home, and an accessibility bus no screen reader of
     // the user's listens to.
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     const char* set = std::getenv("AT_SPI_BUS_ADDRESS");
-    if (set != nullptr && IsPlainUnixSocketAddress(set))
-        return;
-    unsetenv("AT_SPI_BUS_ADDRESS");
-    const std::string bus = UserAccessibilityBus();
-    if (!bus.empty())
-        setenv("AT_SPI_BUS_ADDRESS", bus.c_str(), 1);
+    if (set == nullptr || !IsPlainUnixSocketAddress(set)) {
+        unsetenv("AT_SPI_BUS_ADDRESS");
+        const std::string bus = UserAccessibilityBus();
+        if (!bus.empty())
+            setenv("AT_SPI_BUS_ADDRESS", bus.c_str(), 1);
+    }
+    // sudo and pkexec leave no runtime folder, and GLib then puts the accessibility bridge's
+    // socket under ~/.cache of root's home. A folder of root's own in /tmp instead, for this run.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && *runtime != '\0')
+        return {};
+    char folder[] = "/tmp/zeltrix-setup-runtime-XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return {};
+    setenv("XDG_RUNTIME_DIR", folder, 1);
+    return folder;
+}
+
+namespace {
+
+int RemoveEntry(const char* path, const struct stat*, int, FTW*) {
+    return remove(path);
+}
+
+}  // namespace
+
+void RemoveRuntimeFolder(const std::string& folder) {
+    if (!folder.empty())
+        nftw(folder.c_str(), RemoveEntry, 8, FTW_DEPTH | FTW_PHYS);
 }

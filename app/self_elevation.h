@@ -40,6 +40,9 @@ PkexecOutcome ReadPkexecEnd(int exit_code, const std::string& pkexec_errors);
 std::string UserAccessibilityBus();
 
 // Before GTK starts, when this process runs as root for a desktop user: AT_SPI_BUS_ADDRESS names
-// that user's accessibility bus (a Unix socket only), and no session bus is looked for, so that
-// GLib launches none of root's own.
-void FindUserAccessibilityBus();
+// that user's accessibility bus (a Unix socket only), no session bus is looked for, so that GLib
+// launches none of root's own, and the toolkit gets a runtime folder of root's own in /tmp rather
+// than root's home. Returns that folder, for RemoveRuntimeFolder once the program ends; empty when
+// none was made.
+std::string PrepareForDesktopUser();
+void RemoveRuntimeFolder(const std::string& folder);

@@ -188,6 +188,9 @@ fi
 echo "-- /opt after the installation and removal:"; ls -laR /opt | sed 's/^/   /'
 echo "-- the user's folders:"; ls -la "$allowed_home/Bureaublad" "$allowed_home/.local/share/applications" | sed 's/^/   /'
 echo "-- root's home:"; (cd /root && find . | sed 's/^/   /')
+# Root's home is this namespace's own and empty at the start: the elevated wizard writes nothing
+# there (no session bus of root's own, no settings cache).
+[ -z "$(find /root -mindepth 1 -print -quit)" ] || fail "the elevated wizard wrote into root's home"
 
 echo "== refused user: pkexec says no once, and no wizard comes up"
 rm -f "$top/count/pkexec"
