@@ -63,7 +63,7 @@ os.environ["AT_SPI_BUS_ADDRESS"] = subprocess.check_output(
 
 import pyatspi  # noqa: E402  (Orca's own process above needs none of the test's imports)
 
-from wizard_on_bus import descendants, find_application  # noqa: E402
+from wizard_on_bus import click, find_application, wait_for_showing  # noqa: E402
 
 EN, NL = 0, 1
 LANGUAGE_NAMES = ("English", "Dutch")
@@ -322,21 +322,14 @@ class Walk:
 
     def control(self, role, key):
         name = TEXTS[key][self.language] if key in TEXTS else key
-        deadline = time.time() + 10
-        while time.time() < deadline:
-            for node in descendants(self.app):
-                states = node.getState()
-                if (node.getRoleName() == role and node.name == name
-                        and states.contains(pyatspi.STATE_SHOWING)):
-                    return node
-            time.sleep(0.1)
-        raise AssertionError(f"{self.name}: no {role} {name!r} shows")
+        try:
+            return wait_for_showing(self.app, role, name)
+        except AssertionError as error:
+            raise AssertionError(f"{self.name}: {error}") from None
 
     # Accessibility actions: the focus moved and a control pressed, as Orca's own commands do.
     def press(self, role, key):
-        action = self.control(role, key).queryAction()
-        names = [action.getName(i) for i in range(action.nActions)]
-        action.doAction(names.index("click"))
+        click(self.control(role, key))
 
     def focus(self, role, key):
         self.control(role, key).queryComponent().grabFocus()

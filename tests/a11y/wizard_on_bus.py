@@ -48,3 +48,32 @@ def find_application(process, seconds=30):
                 return app
         time.sleep(0.2)
     return None
+
+
+def showing(app, role, name=None):
+    """The first showing object below `app` of `role` (and `name`), or None."""
+    for node in descendants(app):
+        if (node.getRoleName() == role and (name is None or node.name == name)
+                and node.getState().contains(pyatspi.STATE_SHOWING)):
+            return node
+    return None
+
+
+def wait_for_showing(app, role, name, seconds=10):
+    """The showing `role` named `name`, waited for up to `seconds`; AssertionError if none."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        node = showing(app, role, name)
+        if node is not None:
+            return node
+        time.sleep(0.1)
+    raise AssertionError(f"no {role} {name!r} shows")
+
+
+def click(node):
+    """The object's own click action, as a screen reader's command does it."""
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "click" not in names:
+        raise AssertionError(f"{node.getRoleName()} {node.name!r} offers no click, only {names}")
+    action.doAction(names.index("click"))

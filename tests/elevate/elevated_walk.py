@@ -23,7 +23,7 @@ os.environ["AT_SPI_BUS_ADDRESS"] = subprocess.check_output(
 import pyatspi  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "a11y"))
-from wizard_on_bus import descendants, find_application  # noqa: E402
+from wizard_on_bus import click, find_application, wait_for_showing  # noqa: E402
 
 WIZARD = sys.argv[1]
 UID = int(sys.argv[sys.argv.index("--uid") + 1])
@@ -87,20 +87,10 @@ class Wizard:
             fail(f"the wizard runs with real and effective uid {uids[:2]}, not {UID}")
 
     def control(self, role, name):
-        deadline = time.time() + 15
-        while time.time() < deadline:
-            for node in descendants(self.app):
-                states = node.getState()
-                if (node.getRoleName() == role and node.name == name
-                        and states.contains(pyatspi.STATE_SHOWING)):
-                    return node
-            time.sleep(0.1)
-        raise AssertionError(f"no {role} {name!r} shows")
+        return wait_for_showing(self.app, role, name, seconds=15)
 
     def press(self, role, name):
-        action = self.control(role, name).queryAction()
-        names = [action.getName(i) for i in range(action.nActions)]
-        action.doAction(names.index("click"))
+        click(self.control(role, name))
 
     def check(self, role, name):
         self.press(role, name)

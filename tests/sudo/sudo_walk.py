@@ -13,7 +13,7 @@ import time
 sys.path.insert(0, sys.path[0] + "/../a11y")
 import pyatspi  # noqa: E402
 
-from wizard_on_bus import descendants  # noqa: E402
+from wizard_on_bus import click, showing, wait_for_showing  # noqa: E402
 
 WALK, LOG_FILE, END_FILE = sys.argv[1], sys.argv[2], sys.argv[3]
 NAME = "zeltrix-setup"
@@ -29,29 +29,15 @@ def find_wizard(seconds=60):
     raise SystemExit("the wizard never showed up on the accessibility bus")
 
 
-def showing(app, role, name=None):
-    for node in descendants(app):
-        states = node.getState()
-        if (states.contains(pyatspi.STATE_SHOWING) and node.getRoleName() == role
-                and (name is None or node.name == name)):
-            return node
-    return None
-
-
 def wait_for(app, role, name, seconds=20):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        node = showing(app, role, name)
-        if node is not None:
-            return node
-        time.sleep(0.1)
-    raise SystemExit(f"no {role} {name!r} showed")
+    try:
+        return wait_for_showing(app, role, name, seconds)
+    except AssertionError as error:
+        raise SystemExit(str(error)) from None
 
 
 def press(app, role, name):
-    action = wait_for(app, role, name).queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    action.doAction(names.index("click"))
+    click(wait_for(app, role, name))
 
 
 def check(app, role, name):
