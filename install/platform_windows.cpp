@@ -10,6 +10,7 @@
 #include <objbase.h>
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "install/temporary_names.h"
@@ -36,9 +37,40 @@ int MakeDirectory(const wchar_t* path) {
     return _wmkdir(path);
 }
 
+namespace {
+
+// Runs `call` (a file function that sets the last error) until it succeeds, fails for another
+// reason than a file held open elsewhere, or kHeldFileWaitMilliseconds have passed. The last error
+// is the last attempt's.
+template <typename Call>
+bool RetryWhileHeld(Call call) {
+    const ULONGLONG deadline = GetTickCount64() + kHeldFileWaitMilliseconds;
+    DWORD wait = 5;
+    for (;;) {
+        if (call()) {
+            return true;
+        }
+        const DWORD error = GetLastError();
+        const ULONGLONG now = GetTickCount64();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || now >= deadline) {
+            return false;
+        }
+        Sleep(static_cast<DWORD>(std::min<ULONGLONG>(wait, deadline - now)));
+        wait = std::min<DWORD>(wait * 2, 250);
+    }
+}
+
+}  // namespace
+
 bool ReplaceFile(const wchar_t* from, const wchar_t* to) {
     // Same volume, so a rename: never a copy that a reader could see half done.
-    return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    return RetryWhileHeld([from, to] {
+        return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    });
+}
+
+bool RemoveFile(const wchar_t* path) {
+    return RetryWhileHeld([path] { return DeleteFileW(path) != FALSE; });
 }
 
 // A temporary beside the final file, marked for deletion from the start: the system deletes it

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "install/desktop_entry.h"
 #include "install/xdg_file_names.h"
@@ -78,6 +79,10 @@ int MakeDirectory(const wchar_t* path) {
 bool ReplaceFile(const wchar_t* from, const wchar_t* to) {
     return std::rename(xdg::PathBytes(xdg::WideOrEmpty(from)).c_str(),
                        xdg::PathBytes(xdg::WideOrEmpty(to)).c_str()) == 0;
+}
+
+bool RemoveFile(const wchar_t* path) {
+    return unlink(xdg::PathBytes(xdg::WideOrEmpty(path)).c_str()) == 0;
 }
 
 }  // namespace platform
