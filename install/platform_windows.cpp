@@ -39,11 +39,12 @@ int MakeDirectory(const wchar_t* path) {
 
 namespace {
 
-// Runs `call` (a file function that sets the last error) until it succeeds, fails for another
-// reason than a file held open elsewhere, or kHeldFileWaitMilliseconds have passed. The last error
-// is the last attempt's.
+// Runs `call` (a file function on `path` that sets the last error) until it succeeds, fails for
+// another reason than a file held open elsewhere, or kHeldFileWaitMilliseconds have passed. A
+// folder at `path` also gives access denied, and waiting does not change it. The last error is the
+// last attempt's.
 template <typename Call>
-bool RetryWhileHeld(Call call) {
+bool RetryWhileHeld(const wchar_t* path, Call call) {
     const ULONGLONG deadline = GetTickCount64() + kHeldFileWaitMilliseconds;
     DWORD wait = 5;
     for (;;) {
@@ -55,6 +56,11 @@ bool RetryWhileHeld(Call call) {
         if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || now >= deadline) {
             return false;
         }
+        const DWORD attributes = GetFileAttributesW(path);
+        SetLastError(error);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return false;
+        }
         Sleep(static_cast<DWORD>(std::min<ULONGLONG>(wait, deadline - now)));
         wait = std::min<DWORD>(wait * 2, 250);
     }
@@ -64,13 +70,13 @@ bool RetryWhileHeld(Call call) {
 
 bool ReplaceFile(const wchar_t* from, const wchar_t* to) {
     // Same volume, so a rename: never a copy that a reader could see half done.
-    return RetryWhileHeld([from, to] {
+    return RetryWhileHeld(to, [from, to] {
         return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
     });
 }
 
 bool RemoveFile(const wchar_t* path) {
-    return RetryWhileHeld([path] { return DeleteFileW(path) != FALSE; });
+    return RetryWhileHeld(path, [path] { return DeleteFileW(path) != FALSE; });
 }
 
 // A temporary beside the final file, marked for deletion from the start: the system deletes it

@@ -81,6 +81,12 @@ TEST(HeldFileTest, OtherFailuresAreNotRetried) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     EXPECT_FALSE(platform::RemoveFile(missing.c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    // Access denied, but by a folder in the way: no holder will let go of it.
+    const std::wstring folder = scratch / L"sqlite.db";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    EXPECT_FALSE(platform::ReplaceFile(from.c_str(), folder.c_str()));
+    EXPECT_FALSE(platform::RemoveFile(folder.c_str()));
+    EXPECT_EQ(ReadBytes(from), "new");
     EXPECT_LT(GetTickCount64() - start, platform::kHeldFileWaitMilliseconds / 2);
 }
 

@@ -136,14 +136,19 @@ void WizardTest::ClickAt(wxWindow* window, const wxPoint& offset) {
     Settle();
 }
 
-void WizardTest::ClickRadioItem(wxRadioBox* radio, const wxString& label) {
-    ASSERT_TRUE(radio->IsShownOnScreen()) << "cannot click a hidden control";
+HWND WizardTest::RadioItem(wxRadioBox* radio, const wxString& label) {
     ItemSearch search{label.ToStdWstring()};
     EnumChildWindows(static_cast<HWND>(radio->GetParent()->GetHWND()), FindItem,
                      reinterpret_cast<LPARAM>(&search));
-    ASSERT_NE(search.found, nullptr) << "no item " << label;
+    return search.found;
+}
+
+void WizardTest::ClickRadioItem(wxRadioBox* radio, const wxString& label) {
+    ASSERT_TRUE(radio->IsShownOnScreen()) << "cannot click a hidden control";
+    const HWND found = RadioItem(radio, label);
+    ASSERT_NE(found, nullptr) << "no item " << label;
     RECT item;
-    GetWindowRect(search.found, &item);
+    GetWindowRect(found, &item);
 
     ClickWatcher watcher(radio);
     wxUIActionSimulator simulator;
