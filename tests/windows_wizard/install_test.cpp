@@ -203,4 +203,43 @@ TEST_F(InstallTest, FailedActionsEndOnTheFailedPage) {
     }
 }
 
+// A reinstallation while a virus scanner or the indexer holds the old application from another
+// process: a moment is waited out; a file held on is reported as any other failure, the old file
+// whole and no temporary left.
+TEST_F(InstallTest, ReinstallOverAFileHeldElsewhere) {
+    const std::wstring appFailed = L"File ZELTRIX-100.exe not copied \r\n";
+    const struct {
+        unsigned holdMilliseconds;
+        std::wstring log;
+        std::wstring errors;
+        const char* application;  // what the application file holds afterwards; null: carried
+    } cases[] = {
+        {300, L"Directory ZELTRIX-100 already exists \r\n" + kFilesWritten, L"", nullptr},
+        {10000,
+         L"Directory ZELTRIX-100 already exists \r\n" + appFailed +
+             L"File copied : sqlite.db (16384)\r\n",
+         appFailed, "older version"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder parent;
+        const std::wstring folder = parent / L"ZELTRIX-100";
+        CreateDirectoryW(folder.c_str(), nullptr);
+        WriteBytes(folder + L"\\ZELTRIX-100.exe", "older version");
+        {
+            HeldFile held(folder + L"\\ZELTRIX-100.exe", c.holdMilliseconds);
+            Install(parent.path(), false, false);
+        }
+        const std::string what = std::to_string(c.holdMilliseconds) + " ms";
+        EXPECT_EQ(LogText(), c.log + kFinished) << what;
+        EXPECT_EQ(ErrorText(), c.errors) << what;
+        EXPECT_EQ(FolderEntries(folder), kInstalledFiles) << what << ": no temporary left";
+        if (c.application) {
+            EXPECT_EQ(ReadBytes(folder + L"\\ZELTRIX-100.exe"), c.application) << what;
+        } else {
+            EXPECT_TRUE(ReadBytes(folder + L"\\ZELTRIX-100.exe") == CarriedAppImage()) << what;
+        }
+        CloseFrame();
+    }
+}
+
 }  // namespace

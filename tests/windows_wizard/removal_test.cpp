@@ -139,4 +139,41 @@ TEST_F(RemovalTest, FileInUseIsNotRemoved) {
     EXPECT_FALSE(log->errors.empty()) << "wx reports the failed deletion";
 }
 
+// The removal while a virus scanner or the indexer holds the database from another process: a
+// moment is waited out; a file held on stays, reported on its line, and with it the folder.
+TEST_F(RemovalTest, DatabaseHeldElsewhere) {
+    const struct {
+        unsigned holdMilliseconds;
+        std::wstring lines;
+        std::vector<std::wstring> left;
+    } cases[] = {
+        {300,
+         L"File ZELTRIX-100.exe removed \r\nFile ZELTRIX-100.txt not existing \r\n"
+         L"File sqlite.db removed \r\nDirectory ZELTRIX-100 removed \r\n",
+         {}},
+        {10000,
+         L"File ZELTRIX-100.exe removed \r\nFile ZELTRIX-100.txt not existing \r\n"
+         L"File sqlite.db not removed \r\nDirectory ZELTRIX-100 not removed \r\n",
+         {L"sqlite.db"}},
+    };
+    for (const auto& c : cases) {
+        RemoveTree(kFolder);
+        InstallFiles({L"ZELTRIX-100.exe", L"sqlite.db"});
+        log->errors.clear();
+        std::wstring removal;
+        {
+            HeldFile held(kFolder + L"\\sqlite.db", c.holdMilliseconds);
+            removal = RunRemoval();
+        }
+        const std::string what = std::to_string(c.holdMilliseconds) + " ms";
+        EXPECT_EQ(removal, c.lines + LinkLines(L" not existing !\r\n") + kCompleted) << what;
+        EXPECT_EQ(FolderEntries(kFolder), c.left) << what;
+        if (!c.left.empty()) {
+            EXPECT_EQ(ReadBytes(kFolder + L"\\sqlite.db"), "installed") << what;
+        }
+        EXPECT_EQ(log->errors.empty(), c.left.empty()) << what << ": the failed deletion is logged";
+    }
+    RemoveTree(kFolder);
+}
+
 }  // namespace
