@@ -272,7 +272,10 @@ TEST_F(AccessibilityTest, RadioItemWithWordsKeepsTheSystemsInterfaces) {
     NewFrame();
     TakeKeyboard();
     ClickRadioItem(probe->languageRadio(), "Dutch");
-    const HWND item = RadioItem(probe->languageRadio(), "Dutch");
+    // The item is labelled in the new language now.
+    wxRadioBox* languages = probe->languageRadio();
+    const HWND item =
+        static_cast<HWND>(RadioItem(languages, languages->GetString(languages->GetSelection())));
     ASSERT_NE(item, nullptr);
     ASSERT_EQ(GetFocus(), item) << "the click gives the item the focus";
     IAccessible* described = ObjectOf(item, false);

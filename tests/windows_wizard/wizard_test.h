@@ -62,7 +62,7 @@ class WizardTest : public testing::Test {
     // Clicks the item of a radio box that carries the label.
     void ClickRadioItem(wxRadioBox* radio, const wxString& label);
     // The native button of the radio box's item that carries the label; null when none shows it.
-    static HWND RadioItem(wxRadioBox* radio, const wxString& label);
+    static WXHWND RadioItem(wxRadioBox* radio, const wxString& label);
     void Settle();
 
     static std::wstring Desktop();
