@@ -27,7 +27,7 @@ class Released {
 
 }  // namespace
 
-HeldFile::HeldFile(const std::wstring& path, unsigned milliseconds) {
+HeldFile::HeldFile(const std::wstring& path, unsigned milliseconds, const std::wstring& after) {
     static unsigned serial = 0;
     const std::wstring eventName = L"zeltrix-held-file-" + std::to_wstring(GetCurrentProcessId()) +
                                    L"-" + std::to_wstring(++serial);
@@ -38,6 +38,9 @@ HeldFile::HeldFile(const std::wstring& path, unsigned milliseconds) {
         std::filesystem::path(self).replace_filename(L"hold_file.exe").wstring();
     std::wstring commandLine = L"\"" + holder + L"\" \"" + path + L"\" " +
                                std::to_wstring(milliseconds) + L" " + eventName;
+    if (!after.empty()) {
+        commandLine += L" \"" + after + L"\"";
+    }
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};

@@ -58,11 +58,12 @@ struct LinkFields {
 HRESULT ReadLink(const std::wstring& path, LinkFields& fields);
 
 // Another process (hold_file.exe, beside the test program) that holds the file at `path` open
-// without sharing its deletion for `milliseconds`, as a virus scanner does with a new file. The
-// file is open once the constructor returns; the destructor ends the holder if it still holds.
+// without sharing its deletion for `milliseconds`, as a virus scanner does with a new file; with
+// `after`, a file pattern, counted from when a file matching it appears. The file is open once the
+// constructor returns; the destructor ends the holder if it still holds.
 class HeldFile {
   public:
-    HeldFile(const std::wstring& path, unsigned milliseconds);
+    HeldFile(const std::wstring& path, unsigned milliseconds, const std::wstring& after = L"");
     ~HeldFile();
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;

@@ -18,8 +18,10 @@ const std::vector<std::wstring> kInstalledFiles = {L"ZELTRIX-100.exe", L"sqlite.
 
 class InstallTest : public WizardTest {
   protected:
-    // From the options page, Next: the folder check, then the installation step.
-    void Install(const std::optional<std::wstring>& folderText, bool desktop, bool startMenu) {
+    // From the options page, Next: the folder check, then the installation step. `beforeNext`
+    // runs just before.
+    void Install(const std::optional<std::wstring>& folderText, bool desktop, bool startMenu,
+                 const std::function<void()>& beforeNext = nullptr) {
         NewFrame();
         if (folderText) {
             probe->dirText()->SetValue(*folderText);
@@ -27,6 +29,9 @@ class InstallTest : public WizardTest {
         probe->desktopCheck()->SetValue(desktop);
         probe->startMenuCheck()->SetValue(startMenu);
         probe->SetStep(5);
+        if (beforeNext) {
+            beforeNext();
+        }
         PressNext();
         ASSERT_EQ(probe->step(), 6) << probe->errorText()->GetValue();
     }
@@ -226,8 +231,12 @@ TEST_F(InstallTest, ReinstallOverAFileHeldElsewhere) {
         CreateDirectoryW(folder.c_str(), nullptr);
         WriteBytes(folder + L"\\ZELTRIX-100.exe", "older version");
         {
-            HeldFile held(folder + L"\\ZELTRIX-100.exe", c.holdMilliseconds);
-            Install(parent.path(), false, false);
+            // Held from just before Next; a moment counted from when the new file is begun.
+            std::optional<HeldFile> held;
+            Install(parent.path(), false, false, [&] {
+                held.emplace(folder + L"\\ZELTRIX-100.exe", c.holdMilliseconds,
+                             folder + L"\\ZELTRIX-100.exe.*.tmp");
+            });
         }
         const std::string what = std::to_string(c.holdMilliseconds) + " ms";
         EXPECT_EQ(LogText(), c.log + kFinished) << what;

@@ -1,6 +1,7 @@
 // The removal from "c:\Program Files\ZELTRIX-100" and of the two links in the shell's folders.
 
 #include <functional>
+#include <optional>
 
 #include "install/platform.h"
 #include "windows_files.h"
@@ -14,9 +15,13 @@ const std::wstring kCompleted = L"\r\n Removal completed !\r\n";
 class RemovalTest : public WizardTest {
   protected:
     // The removal step as the driver runs it: from the confirmation page, Next.
-    std::wstring RunRemoval() {
+    // `beforeNext` runs just before.
+    std::wstring RunRemoval(const std::function<void()>& beforeNext = nullptr) {
         NewFrame();
         probe->SetStep(3);
+        if (beforeNext) {
+            beforeNext();
+        }
         PressNext();
         EXPECT_EQ(probe->step(), 7);
         EXPECT_EQ(probe->removeGauge()->GetRange(), 4);
@@ -162,8 +167,9 @@ TEST_F(RemovalTest, DatabaseHeldElsewhere) {
         log->errors.clear();
         std::wstring removal;
         {
-            HeldFile held(kFolder + L"\\sqlite.db", c.holdMilliseconds);
-            removal = RunRemoval();
+            std::optional<HeldFile> held;
+            removal =
+                RunRemoval([&] { held.emplace(kFolder + L"\\sqlite.db", c.holdMilliseconds); });
         }
         const std::string what = std::to_string(c.holdMilliseconds) + " ms";
         EXPECT_EQ(removal, c.lines + LinkLines(L" not existing !\r\n") + kCompleted) << what;
