@@ -54,6 +54,10 @@ function(zeltrix_delay_load)
       OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
     string(REGEX MATCHALL "__imp_[A-Za-z0-9_@?$]+" imports "${symbols}")
     list(TRANSFORM imports REPLACE "^__imp_" "")
+    # Some import libraries also list the GUIDs of their interfaces (liboleacc.a: IID_IAccessible)
+    # as if they were functions; a delay-load library would make them code thunks. The GUIDs are
+    # data and come from libuuid.
+    list(FILTER imports EXCLUDE REGEX "^(IID|CLSID|LIBID|GUID)_")
     list(REMOVE_DUPLICATES imports)
     list(SORT imports)
     string(JOIN "\n" exports ${imports})

@@ -85,6 +85,15 @@ void RemoveStaleTemporaries(const wchar_t* folder, const wchar_t* fileName);
 // reader sees either the old file or the new one. False when it cannot; `from` is then left alone.
 bool ReplaceFile(const wchar_t* from, const wchar_t* to);
 
+// Deletes the file at `path`. False when it cannot (errno set on Linux, the last error on Windows).
+bool RemoveFile(const wchar_t* path);
+
+// On Windows a virus scanner or the search indexer opens each new file for a moment; a rename over
+// it or a delete of it then fails with a sharing violation or access denied. ReplaceFile and
+// RemoveFile try again on those two for up to this long, with short waits that grow; any other
+// failure, and every failure elsewhere, returns at once.
+constexpr unsigned kHeldFileWaitMilliseconds = 2000;
+
 #ifndef _WIN32
 // How file names turn into bytes and back. The GUI hands in its toolkit's own rules, so that this
 // layer and the toolkit's file functions name the same file; until then bytes are read as UTF-8.

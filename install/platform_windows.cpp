@@ -10,6 +10,7 @@
 #include <objbase.h>
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "install/temporary_names.h"
@@ -43,16 +44,53 @@ LinkRemoval RemoveShellLink(const wchar_t* linkPath) {
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return LinkRemoval::kNotExisting;
     }
-    return DeleteFileW(linkPath) ? LinkRemoval::kRemoved : LinkRemoval::kNotRemoved;
+    return RemoveFile(linkPath) ? LinkRemoval::kRemoved : LinkRemoval::kNotRemoved;
 }
 
 int MakeDirectory(const wchar_t* path) {
     return _wmkdir(path);
 }
 
+namespace {
+
+// Runs `call` (a file function on `path` that sets the last error) until it succeeds, fails for
+// another reason than a file held open elsewhere, or kHeldFileWaitMilliseconds have passed. A
+// folder at `path` also gives access denied, and waiting does not change it. The last error is the
+// last attempt's.
+template <typename Call>
+bool RetryWhileHeld(const wchar_t* path, Call call) {
+    const ULONGLONG deadline = GetTickCount64() + kHeldFileWaitMilliseconds;
+    DWORD wait = 5;
+    for (;;) {
+        if (call()) {
+            return true;
+        }
+        const DWORD error = GetLastError();
+        const ULONGLONG now = GetTickCount64();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || now >= deadline) {
+            return false;
+        }
+        const DWORD attributes = GetFileAttributesW(path);
+        SetLastError(error);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return false;
+        }
+        Sleep(static_cast<DWORD>(std::min<ULONGLONG>(wait, deadline - now)));
+        wait = std::min<DWORD>(wait * 2, 250);
+    }
+}
+
+}  // namespace
+
 bool ReplaceFile(const wchar_t* from, const wchar_t* to) {
     // Same volume, so a rename: never a copy that a reader could see half done.
-    return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    return RetryWhileHeld(to, [from, to] {
+        return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    });
+}
+
+bool RemoveFile(const wchar_t* path) {
+    return RetryWhileHeld(path, [path] { return DeleteFileW(path) != FALSE; });
 }
 
 // A temporary beside the final file, marked for deletion from the start: the system deletes it

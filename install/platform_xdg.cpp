@@ -157,6 +157,10 @@ bool ReplaceFile(const wchar_t* from, const wchar_t* to) {
                        xdg::PathBytes(xdg::WideOrEmpty(to)).c_str()) == 0;
 }
 
+bool RemoveFile(const wchar_t* path) {
+    return unlink(xdg::PathBytes(xdg::WideOrEmpty(path)).c_str()) == 0;
+}
+
 }  // namespace platform
 
 HRESULT CreateShellLink(const wchar_t* target, const wchar_t* workingDir,

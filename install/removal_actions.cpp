@@ -2,9 +2,24 @@
 
 #include <wx/filefn.h>
 #include <wx/gauge.h>
+#include <wx/log.h>
 #include <wx/textctrl.h>
 
 #include "install/platform.h"
+
+namespace {
+
+// The platform's deletion, which waits out a file held open for a moment elsewhere, reported as
+// wx reports a failed deletion.
+bool RemoveFile(const wxString& path) {
+    if (platform::RemoveFile(path.wc_str())) {
+        return true;
+    }
+    wxLogSysError("File '%s' couldn't be removed", path);
+    return false;
+}
+
+}  // namespace
 
 // The removal always looks in the fixed folder, never where the user installed.
 void MainFrame::RemoveInstalledFiles() {
@@ -18,7 +33,7 @@ void MainFrame::RemoveInstalledFiles() {
             const wxString path = folder + platform::kPathSeparator + name;
             const char* outcome = " not existing \r\n";
             if (wxFileExists(path)) {
-                outcome = wxRemoveFile(path) ? " removed \r\n" : " not removed \r\n";
+                outcome = RemoveFile(path) ? " removed \r\n" : " not removed \r\n";
             }
             m_removeLog->AppendText(wxString("File ") + name + outcome);
         }

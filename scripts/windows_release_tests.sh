@@ -50,6 +50,7 @@ driver="$build/release-driver/wizard_driver.exe"
 standin="$build/release-driver/standin.dll"
 reference="$build/release-driver/reference_program.exe"
 listener="$build/release-driver/screen_reader_events.exe"
+recording_uia="$build/release-driver/uiautomationcore.dll"
 
 # Wine's drive Z: is the Unix root.
 windows_path() {
@@ -75,11 +76,16 @@ both_walks() {
 if ! $planted; then
     status=0
     both_walks "$setup" || status=$?
-    # The same program heard as a screen reader hears it, page by page, in both languages.
+    # The same program heard as a screen reader hears it, page by page, in both languages; and as
+    # Narrator hears it: Wine's uiautomationcore.dll has no notifications, so a recording one of
+    # the test's own takes its place in System32 (the program loads it from there only).
+    # shellcheck disable=SC2154  # WINEPREFIX is set by wine_prefix_create
+    cp "$recording_uia" "$WINEPREFIX/drive_c/windows/system32/uiautomationcore.dll"
     for language in en nl; do
         for walk in install remove; do
             if [ "$status" -eq 0 ]; then
-                wine_prefix_run "$listener" "$walk" "$language" "$(windows_path "$setup")" ||
+                WINEDLLOVERRIDES="$WINEDLLOVERRIDES;uiautomationcore=n" \
+                    wine_prefix_run "$listener" "$walk" "$language" "$(windows_path "$setup")" ||
                     status=$?
             fi
         done
@@ -103,7 +109,8 @@ never_planted() {
 }
 # The names that DLL planting is known for, planted whether or not the program is seen to load
 # them.
-well_known=(uxtheme.dll oleacc.dll msimg32.dll version.dll winspool.drv winmm.dll wininet.dll dwmapi.dll)
+well_known=(uxtheme.dll oleacc.dll msimg32.dll version.dll winspool.drv winmm.dll wininet.dll dwmapi.dll
+    uiautomationcore.dll)
 
 # shellcheck disable=SC2154  # set by wine_prefix_create
 scratch="$wine_scratch/planted-dll-test"

@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 #include "wizard/native_description_msw.h"
+#include "wizard/ui_automation_msw.h"
 
 #if wxUSE_ACCESSIBILITY
 
@@ -99,8 +100,9 @@ void OnFirstActivation(wxActivateEvent& event) {
 }  // namespace
 
 // The same as on GTK: the words become the description of the control that has the focus, and
-// EVENT_OBJECT_DESCRIPTIONCHANGE tells screen readers; the focus and the default button stay as
-// they are. Before the window first shows nothing has the focus: the words wait for it.
+// EVENT_OBJECT_DESCRIPTIONCHANGE tells screen readers; a UI Automation notification of the frame
+// says them too. The focus and the default button stay as they are. Before the window first shows
+// nothing has the focus: the words wait for it.
 void AnnounceToScreenReader(wxWindow* top, const wxString& words) {
     wxWindow* focused = wxWindow::FindFocus();
     if (focused == nullptr || wxGetTopLevelParent(focused) != top) {
@@ -118,13 +120,15 @@ void AnnounceToScreenReader(wxWindow* top, const wxString& words) {
     const HWND focusedPart = ::GetFocus();
     if (focusedPart != nullptr && focusedPart != static_cast<HWND>(focused->GetHWND())) {
         AnnounceOnNativeControl(focusedPart, words.ToStdWstring());
-        return;
+    } else {
+        NamedAccessibleOf(focused)->SetDescription(words);
+        focused->Unbind(wxEVT_KILL_FOCUS, OnFocusMovedOn);
+        focused->Bind(wxEVT_KILL_FOCUS, OnFocusMovedOn);
+        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, static_cast<HWND>(focused->GetHWND()),
+                       OBJID_CLIENT, CHILDID_SELF);
     }
-    NamedAccessibleOf(focused)->SetDescription(words);
-    focused->Unbind(wxEVT_KILL_FOCUS, OnFocusMovedOn);
-    focused->Bind(wxEVT_KILL_FOCUS, OnFocusMovedOn);
-    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, static_cast<HWND>(focused->GetHWND()),
-                   OBJID_CLIENT, CHILDID_SELF);
+    // Narrator reads through UI Automation, which does not speak a description change.
+    NotifyUiAutomation(static_cast<HWND>(top->GetHWND()), words.ToStdWstring());
 }
 
 #else

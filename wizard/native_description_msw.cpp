@@ -2,14 +2,22 @@
 
 #include <commctrl.h>
 #include <oleacc.h>
+#include <servprov.h>
 
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
 const wchar_t* const kAnnouncementProperty = L"ZeltrixAnnouncement";
 
-// The system's object for the control, with the words as its own description.
-class DescribedObject final : public IAccessible, public IOleWindow {
+// The system's object for the control, with the words as its own description. UI Automation
+// recognises a standard control by the other interfaces the system's object gives
+// (IServiceProvider, IAccIdentity, IEnumVARIANT): each is answered for, forwarded, where the
+// system's object has it.
+class DescribedObject final : public IAccessible,
+                              public IOleWindow,
+                              public IServiceProvider,
+                              public IAccIdentity,
+                              public IEnumVARIANT {
   public:
     DescribedObject(HWND window, IAccessible* system, const std::wstring& words)
         : m_window(window), m_system(system), m_words(words) {
@@ -25,6 +33,12 @@ class DescribedObject final : public IAccessible, public IOleWindow {
             *out = static_cast<IAccessible*>(this);
         } else if (id == IID_IOleWindow) {
             *out = static_cast<IOleWindow*>(this);
+        } else if (id == IID_IServiceProvider && Forwarded(id, m_serviceProvider)) {
+            *out = static_cast<IServiceProvider*>(this);
+        } else if (id == IID_IAccIdentity && Forwarded(id, m_identity)) {
+            *out = static_cast<IAccIdentity*>(this);
+        } else if (id == IID_IEnumVARIANT && Forwarded(id, m_children)) {
+            *out = static_cast<IEnumVARIANT*>(this);
         } else {
             *out = nullptr;
             return E_NOINTERFACE;
@@ -47,6 +61,23 @@ class DescribedObject final : public IAccessible, public IOleWindow {
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+    // IServiceProvider, IAccIdentity and IEnumVARIANT: the system's object's own.
+    HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID id, void** out) override {
+        return m_serviceProvider->QueryService(service, id, out);
+    }
+    HRESULT STDMETHODCALLTYPE GetIdentityString(DWORD child, BYTE** identity,
+                                                DWORD* length) override {
+        return m_identity->GetIdentityString(child, identity, length);
+    }
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* children, ULONG* fetched) override {
+        return m_children->Next(count, children, fetched);
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override { return m_children->Skip(count); }
+    HRESULT STDMETHODCALLTYPE Reset() override { return m_children->Reset(); }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** copy) override {
+        return m_children->Clone(copy);
+    }
 
     // The one property of its own.
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
@@ -137,11 +168,33 @@ class DescribedObject final : public IAccessible, public IOleWindow {
     }
 
   private:
-    virtual ~DescribedObject() { m_system->Release(); }
+    virtual ~DescribedObject() {
+        for (IUnknown* forwarded :
+             {static_cast<IUnknown*>(m_serviceProvider), static_cast<IUnknown*>(m_identity),
+              static_cast<IUnknown*>(m_children)}) {
+            if (forwarded != nullptr) {
+                forwarded->Release();
+            }
+        }
+        m_system->Release();
+    }
+
+    // The system's object's interface `id`, asked for once; false where it has none.
+    template <typename Interface>
+    bool Forwarded(REFIID id, Interface*& held) {
+        void* found = nullptr;
+        if (held == nullptr && SUCCEEDED(m_system->QueryInterface(id, &found))) {
+            held = static_cast<Interface*>(found);
+        }
+        return held != nullptr;
+    }
 
     LONG m_references = 1;
     HWND m_window;
     IAccessible* m_system;
+    IServiceProvider* m_serviceProvider = nullptr;
+    IAccIdentity* m_identity = nullptr;
+    IEnumVARIANT* m_children = nullptr;
     const std::wstring m_words;
 };
 
@@ -163,8 +216,8 @@ LRESULT CALLBACK AnnouncingControlProc(HWND window, UINT message, WPARAM wParam,
                                                         reinterpret_cast<void**>(&system)))) {
                     auto* described = new DescribedObject(window, system, announcement->words);
                     system->Release();
-                    const LRESULT result =
-                        LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(described));
+                    const LRESULT result = LresultFromObject(IID_IAccessible, wParam,
+                                                             static_cast<IAccessible*>(described));
                     described->Release();
                     return result;
                 }

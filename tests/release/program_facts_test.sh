@@ -74,6 +74,30 @@ debug_file_has_symbols() {
         grep -q "\.debug_info" <<<"$debug_sections" && grep -q "\.debug_line" <<<"$debug_sections"
 }
 expect "debug file beside it has the symbols and line data" debug_file_has_symbols
+# The GUID of IAccessible is data the program reads (libuuid's, in .rdata), never a delay-load
+# thunk of oleacc's that an import library listing it as a function would make: its bytes are
+# then code, and every query for the interface asks for a wrong one.
+guid_is_data() {
+    local line section_number section
+    line=$(grep -E '[[:space:]]IID_IAccessible$' <<<"$debug_symbols") || { echo "  no IID_IAccessible"; return 1; }
+    [ "$(wc -l <<<"$line")" -eq 1 ] || { echo "  IID_IAccessible defined more than once:"; echo "$line"; return 1; }
+    section_number=$(sed -nE 's/.*\(sec +([0-9]+)\).*/\1/p' <<<"$line")
+    # objdump -h counts sections from 0, the symbol table from 1.
+    section=$(awk -v n=$((section_number - 1)) '$1 == n { print $2 }' <<<"$debug_sections")
+    grep -qE '\(ty +20\)' <<<"$line" && { echo "  IID_IAccessible is a function: $line"; return 1; }
+    [ "$section" = .rdata ] || { echo "  IID_IAccessible is in ${section:-no section}: $line"; return 1; }
+}
+expect "IID_IAccessible is data in .rdata, not a code thunk" guid_is_data
+# The same at its source: the .def files the delay-load libraries were made from, beside the program.
+defs_list_functions_only() {
+    local defs found
+    defs=$(find "$(dirname "$program")/delay-load" -name '*.def' 2>/dev/null)
+    [ -n "$defs" ] || { echo "  no delay-load .def files beside the program"; return 1; }
+    # shellcheck disable=SC2086  # one name a line, no spaces in a build folder's own files
+    found=$(grep -HE '^(IID|CLSID|LIBID|GUID)_' $defs) && { echo "$found"; return 1; }
+    return 0
+}
+expect "delay-load libraries export functions only" defs_list_functions_only
 
 size=$(stat -c %s "$program")
 payload=$(stat -c %s "$app_image")

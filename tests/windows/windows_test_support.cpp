@@ -27,6 +27,59 @@ class Released {
 
 }  // namespace
 
+HeldFile::HeldFile(const std::wstring& path, unsigned milliseconds, const std::wstring& after) {
+    static unsigned serial = 0;
+    const std::wstring eventName = L"zeltrix-held-file-" + std::to_wstring(GetCurrentProcessId()) +
+                                   L"-" + std::to_wstring(++serial);
+    const HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring holder =
+        std::filesystem::path(self).replace_filename(L"hold_file.exe").wstring();
+    std::wstring commandLine = L"\"" + holder + L"\" \"" + path + L"\" " +
+                               std::to_wstring(milliseconds) + L" " + eventName;
+    if (!after.empty()) {
+        commandLine += L" \"" + after + L"\"";
+    }
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    if (!opened || !CreateProcessW(holder.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                   nullptr, nullptr, &startup, &started)) {
+        if (opened) {
+            CloseHandle(opened);
+        }
+        throw std::runtime_error("hold_file.exe could not be started");
+    }
+    CloseHandle(started.hThread);
+    process_ = started.hProcess;
+    const HANDLE waited[] = {opened, process_};
+    const DWORD first = WaitForMultipleObjects(2, waited, FALSE, 30000);
+    CloseHandle(opened);
+    if (first != WAIT_OBJECT_0) {
+        TerminateProcess(process_, 1);
+        CloseHandle(process_);
+        throw std::runtime_error("hold_file.exe could not open the file");
+    }
+}
+
+HeldFile::~HeldFile() {
+    if (process_) {
+        TerminateProcess(process_, 1);
+        WaitForSingleObject(process_, INFINITE);
+        CloseHandle(process_);
+    }
+}
+
+bool HeldFile::Released() {
+    DWORD exitCode = 1;
+    const bool ended = WaitForSingleObject(process_, 30000) == WAIT_OBJECT_0 &&
+                       GetExitCodeProcess(process_, &exitCode) && exitCode == 0;
+    CloseHandle(process_);
+    process_ = nullptr;
+    return ended;
+}
+
 ScratchFolder::ScratchFolder() {
     static unsigned serial = 0;
     wchar_t temporary[MAX_PATH + 1] = {};

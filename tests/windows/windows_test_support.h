@@ -57,6 +57,24 @@ struct LinkFields {
 // record and loses what the code page cannot hold; the item list keeps the whole name.
 HRESULT ReadLink(const std::wstring& path, LinkFields& fields);
 
+// Another process (hold_file.exe, beside the test program) that holds the file at `path` open
+// without sharing its deletion for `milliseconds`, as a virus scanner does with a new file; with
+// `after`, a file pattern, counted from when a file matching it appears. The file is open once the
+// constructor returns; the destructor ends the holder if it still holds.
+class HeldFile {
+  public:
+    HeldFile(const std::wstring& path, unsigned milliseconds, const std::wstring& after = L"");
+    ~HeldFile();
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    // Waits until the holder has let go; true when it held the file to the end.
+    bool Released();
+
+  private:
+    HANDLE process_ = nullptr;
+};
+
 bool FileExists(const std::wstring& path);
 bool DirectoryExists(const std::wstring& path);
 // Names in a folder, sorted; empty when there is no such folder.

@@ -5,14 +5,22 @@
 //   screen_reader_events.exe install|remove en|nl SETUP.EXE
 //
 // After every page change, and after the Dutch item was chosen, an event that screen readers speak
-// (the focus, or a new name or description of the focused control) must arrive whose object's name or description holds the new
-// page's title and its first words. The exit code is 0 only when every page was heard; each page
-// that was not prints one line with what was heard instead.
+// (the focus, or a new name or description of the focused control) must arrive whose object's name
+// or description holds the new page's title and its first words. The exit code is 0 only when every
+// page was heard; each page that was not prints one line with what was heard instead.
+//
+// Narrator hears the same words as UI Automation notifications. The test's own
+// uiautomationcore.dll (recording_uia.c, put into System32 by scripts/windows_release_tests.sh)
+// writes each one down in the file ZELTRIX_UIA_RECORD names, which the wizard inherits: after the
+// walk, that file must hold each page's words once, in the order the pages came, each raised on
+// the frame's window and the same words as the description heard for the page.
 
 #include <windows.h>
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,7 +104,8 @@ struct Page {
 const Page kChoice = {
     "choice",
     {{L"Install, uninstall ZELTRIX (1.0.0).", L"This program will guide you through"},
-     {L"Installatie, verwijderen ZELTRIX (1.0.0).", L"Met dit programma installeert of verwijdert U"}}};
+     {L"Installatie, verwijderen ZELTRIX (1.0.0).",
+      L"Met dit programma installeert of verwijdert U"}}};
 const Page kWelcome = {"welcome",
                        {{L"Install software.", L"With this software the ZELTRIX hardware"},
                         {L"Installatie software.", L"Met deze software kan de ZELTRIX hardware"}}};
@@ -129,6 +138,47 @@ const Page kRemoved = {
 bool Holds(const std::wstring& text, const wchar_t* title, const wchar_t* words) {
     const std::size_t at = text.find(title);
     return at != std::wstring::npos && text.find(words, at) != std::wstring::npos;
+}
+
+// What the program asks of every notification (ui_automation_msw.cpp): the kind "other", the
+// processing "important, most recent", one activity for every page.
+constexpr int kNotificationKindOther = 4;
+constexpr int kNotificationProcessingImportantMostRecent = 1;
+const wchar_t* const kActivity = L"ZELTRIX-100 setup page";
+
+// One notification as recording_uia.c writes it down.
+struct Notification {
+    std::wstring window, kind, processing, activity, text;
+};
+
+std::vector<Notification> RecordedNotifications(const std::wstring& path) {
+    std::vector<Notification> recorded;
+    const std::optional<std::string> bytes = ReadBytes(path);
+    if (!bytes) {
+        return recorded;
+    }
+    const std::wstring all(reinterpret_cast<const wchar_t*>(bytes->data()),
+                           bytes->size() / sizeof(wchar_t));
+    std::size_t start = 0;
+    for (std::size_t end; (end = all.find(L'\x1e', start)) != std::wstring::npos; start = end + 1) {
+        std::vector<std::wstring> fields;
+        std::size_t from = start;
+        for (int i = 0; i < 4; ++i) {
+            const std::size_t separator = all.find(L'\x1f', from);
+            if (separator == std::wstring::npos || separator > end) {
+                break;
+            }
+            fields.push_back(all.substr(from, separator - from));
+            from = separator + 1;
+        }
+        fields.push_back(all.substr(from, end - from));
+        if (fields.size() == 5) {
+            recorded.push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
+        } else {
+            recorded.push_back({L"?", L"?", L"?", L"?", all.substr(start, end - start)});
+        }
+    }
+    return recorded;
 }
 
 // Runs the message loop, through which the hook's events arrive, for a while or until `done`.
@@ -182,6 +232,17 @@ class Walk {
             return false;
         };
         if (PumpUntil(kHearTimeout, heard)) {
+            for (std::size_t i = from; i < g_heard.size(); ++i) {
+                const Heard& h = g_heard[i];
+                if (h.onFocus && Holds(h.description, title, words)) {
+                    m_said.push_back({&page, m_language, h.description});
+                    return true;
+                }
+                if (h.onFocus && Holds(h.name, title, words)) {
+                    m_said.push_back({&page, m_language, std::wstring()});
+                    return true;
+                }
+            }
             return true;
         }
         std::string what;
@@ -210,8 +271,10 @@ class Walk {
             Fail("SetWinEventHook failed");
             return false;
         }
-        // The first page, settled, before anything is clicked.
+        // The first page, settled, before anything is clicked. It was said as the window first
+        // showed, maybe before the hook was in place: only its notification is checked.
         PumpUntil(1000, [] { return false; });
+        m_said.push_back({&kChoice, 0, std::wstring()});
         if (m_language == 0) {
             return true;
         }
@@ -252,6 +315,48 @@ class Walk {
     int failed() const { return m_failed; }
     WizardWindow& window() { return m_window; }
 
+    // The notifications recorded in `path` against the pages said, in order.
+    void CheckNotifications(const std::wstring& path) {
+        const std::vector<Notification> recorded = RecordedNotifications(path);
+        std::string what;
+        for (const Notification& n : recorded) {
+            what += "\n    " + Quoted(n.text);
+        }
+        if (recorded.size() != m_said.size()) {
+            Fail(std::to_string(m_said.size()) + " pages said, " + std::to_string(recorded.size()) +
+                 " UI Automation notifications recorded:" +
+                 (what.empty() ? std::string(" none") : what));
+        }
+        wchar_t frame[32];
+        swprintf(frame, 32, L"%llx",
+                 static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(m_window.frame())));
+        for (std::size_t i = 0; i < recorded.size() && i < m_said.size(); ++i) {
+            const Notification& n = recorded[i];
+            const Said& said = m_said[i];
+            const wchar_t* title = said.page->words[said.language][0];
+            const wchar_t* words = said.page->words[said.language][1];
+            const std::string which =
+                "notification " + std::to_string(i + 1) + " (" + said.page->name + " page)";
+            if (!Holds(n.text, title, words)) {
+                Fail(which + " is " + Quoted(n.text) + ", not " +
+                     Quoted(std::wstring(title) + L" ... " + words));
+            } else if (!said.description.empty() && n.text != said.description) {
+                Fail(which + " is " + Quoted(n.text) + ", the description heard " +
+                     Quoted(said.description));
+            }
+            if (n.window != frame) {
+                Fail(which + " raised on window " + Narrow(n.window) + ", not the frame " +
+                     Narrow(frame));
+            }
+            if (n.kind != std::to_wstring(kNotificationKindOther) ||
+                n.processing != std::to_wstring(kNotificationProcessingImportantMostRecent) ||
+                n.activity != kActivity) {
+                Fail(which + " has kind " + Narrow(n.kind) + ", processing " +
+                     Narrow(n.processing) + ", activity " + Quoted(n.activity));
+            }
+        }
+    }
+
   private:
     void Fail(const std::string& line) {
         std::printf("FAILED: %s\n", line.c_str());
@@ -259,7 +364,16 @@ class Walk {
         ++m_failed;
     }
 
+    // A page said: which, in which language, and the description it was heard as (empty when it
+    // was heard by its name, or not listened for).
+    struct Said {
+        const Page* page;
+        int language;
+        std::wstring description;
+    };
+
     int m_language;
+    std::vector<Said> m_said;
     WizardWindow m_window;
     HWINEVENTHOOK m_hook = nullptr;
     int m_failed = 0;
@@ -275,6 +389,13 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring walk = argv[1];
     const int language = std::wstring(argv[2]) == L"nl" ? 1 : 0;
     CoInitialize(nullptr);
+    // Where the recording uiautomationcore.dll writes down what the wizard raises.
+    wchar_t temporary[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temporary);
+    const std::wstring record =
+        std::wstring(temporary) + L"zeltrix-uia-" + walk + L"-" + argv[2] + L".txt";
+    DeleteFileW(record.c_str());
+    SetEnvironmentVariableW(L"ZELTRIX_UIA_RECORD", record.c_str());
     int failed = 0;
     {
         Walk w(language);
@@ -297,6 +418,7 @@ int wmain(int argc, wchar_t** argv) {
             }
             if (ok) {
                 w.Finish();
+                w.CheckNotifications(record);
             }
         }
         // A walk that stopped short leaves the wizard open.

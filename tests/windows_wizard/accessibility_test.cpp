@@ -3,8 +3,10 @@
 // program ending when its buttons are pressed with BM_CLICK from another process.
 
 #include <oleacc.h>
+#include <servprov.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,109 @@ TEST_F(AccessibilityTest, KeyboardInstallThenRemove) {
     ExpectClosed();
     EXPECT_FALSE(DirectoryExists(L"c:\\Program Files\\ZELTRIX-100"));
     EXPECT_TRUE(log->errors.empty());
+}
+
+// An object of the window, as a screen reader gets it; null when there is none.
+IAccessible* ObjectOf(HWND window, bool system) {
+    IAccessible* accessible = nullptr;
+    const HRESULT found =
+        system ? CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
+                                           reinterpret_cast<void**>(&accessible))
+               : AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                            IID_IAccessible, reinterpret_cast<void**>(&accessible));
+    return SUCCEEDED(found) ? accessible : nullptr;
+}
+
+std::wstring Description(IAccessible* accessible) {
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR description = nullptr;
+    accessible->get_accDescription(self, &description);
+    std::wstring text = description != nullptr ? std::wstring(description) : std::wstring();
+    SysFreeString(description);
+    return text;
+}
+
+// What one of the interfaces that UI Automation asks a standard control's object for answers, as
+// text to compare: "none" when the object does not give the interface.
+std::string InterfaceAnswer(IAccessible* accessible, REFIID id) {
+    void* found = nullptr;
+    if (FAILED(accessible->QueryInterface(id, &found)) || found == nullptr) {
+        return "none";
+    }
+    std::string answer;
+    if (id == IID_IServiceProvider) {
+        auto* provider = static_cast<IServiceProvider*>(found);
+        IAccessible* served = nullptr;
+        const HRESULT result = provider->QueryService(IID_IAccessible, IID_IAccessible,
+                                                      reinterpret_cast<void**>(&served));
+        answer = "QueryService " + std::to_string(result);
+        if (served != nullptr) {
+            served->Release();
+        }
+    } else if (id == IID_IAccIdentity) {
+        auto* identity = static_cast<IAccIdentity*>(found);
+        BYTE* bytes = nullptr;
+        DWORD length = 0;
+        const HRESULT result = identity->GetIdentityString(CHILDID_SELF, &bytes, &length);
+        answer = "GetIdentityString " + std::to_string(result) + " " +
+                 std::string(reinterpret_cast<const char*>(bytes), bytes ? length : 0);
+        CoTaskMemFree(bytes);
+    } else {
+        auto* children = static_cast<IEnumVARIANT*>(found);
+        VARIANT fetched[16];
+        ULONG count = 0;
+        children->Reset();
+        const HRESULT result = children->Next(16, fetched, &count);
+        for (ULONG i = 0; i < count; ++i) {
+            VariantClear(&fetched[i]);
+        }
+        answer = "Next " + std::to_string(result) + ", " + std::to_string(count) + " children";
+    }
+    static_cast<IUnknown*>(found)->Release();
+    return answer;
+}
+
+// While the radio item the Dutch page was spoken from has its words, its object stands in for the
+// system's: UI Automation still recognises it as a standard control by the interfaces the system's
+// object gives, which must answer as the system's object answers.
+TEST_F(AccessibilityTest, RadioItemWithWordsKeepsTheSystemsInterfaces) {
+    NewFrame();
+    TakeKeyboard();
+    ClickRadioItem(probe->languageRadio(), "Dutch");
+    // The item is labelled in the new language now.
+    wxRadioBox* languages = probe->languageRadio();
+    const HWND item =
+        static_cast<HWND>(RadioItem(languages, languages->GetString(languages->GetSelection())));
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(GetFocus(), item) << "the click gives the item the focus";
+    IAccessible* described = ObjectOf(item, false);
+    IAccessible* system = ObjectOf(item, true);
+    ASSERT_NE(described, nullptr);
+    ASSERT_NE(system, nullptr);
+    EXPECT_NE(Description(described).find(L"Installatie, verwijderen ZELTRIX (1.0.0)."),
+              std::wstring::npos)
+        << "the item speaks the page: " << Description(described).size() << " characters";
+    const struct {
+        const char* name;
+        const IID& id;
+    } interfaces[] = {
+        {"IServiceProvider", IID_IServiceProvider},
+        {"IAccIdentity", IID_IAccIdentity},
+        {"IEnumVARIANT", IID_IEnumVARIANT},
+    };
+    int given = 0;
+    for (const auto& i : interfaces) {
+        const std::string expected = InterfaceAnswer(system, i.id);
+        EXPECT_EQ(InterfaceAnswer(described, i.id), expected) << i.name;
+        given += expected != "none";
+        std::printf("the system's object for a radio item: %s %s\n", i.name, expected.c_str());
+    }
+    EXPECT_GT(given, 0) << "the system's object gives none of them: nothing was compared";
+    described->Release();
+    system->Release();
 }
 
 // ---- The real program, pressed from outside.

@@ -18,8 +18,10 @@ const std::vector<std::wstring> kInstalledFiles = {L"ZELTRIX-100.exe", L"sqlite.
 
 class InstallTest : public WizardTest {
   protected:
-    // From the options page, Next: the folder check, then the installation step.
-    void Install(const std::optional<std::wstring>& folderText, bool desktop, bool startMenu) {
+    // From the options page, Next: the folder check, then the installation step. `beforeNext`
+    // runs just before.
+    void Install(const std::optional<std::wstring>& folderText, bool desktop, bool startMenu,
+                 const std::function<void()>& beforeNext = nullptr) {
         NewFrame();
         if (folderText) {
             probe->dirText()->SetValue(*folderText);
@@ -27,6 +29,9 @@ class InstallTest : public WizardTest {
         probe->desktopCheck()->SetValue(desktop);
         probe->startMenuCheck()->SetValue(startMenu);
         probe->SetStep(5);
+        if (beforeNext) {
+            beforeNext();
+        }
         PressNext();
         ASSERT_EQ(probe->step(), 6) << probe->errorText()->GetValue();
     }
@@ -199,6 +204,49 @@ TEST_F(InstallTest, FailedActionsEndOnTheFailedPage) {
         EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->installFailedPanel()})
             << c.what;
         EXPECT_EQ(probe->nextButton()->GetLabel(), "Finish") << c.what;
+        CloseFrame();
+    }
+}
+
+// A reinstallation while a virus scanner or the indexer holds the old application from another
+// process: a moment is waited out; a file held on is reported as any other failure, the old file
+// whole and no temporary left.
+TEST_F(InstallTest, ReinstallOverAFileHeldElsewhere) {
+    const std::wstring appFailed = L"File ZELTRIX-100.exe not copied \r\n";
+    const struct {
+        unsigned holdMilliseconds;
+        std::wstring log;
+        std::wstring errors;
+        const char* application;  // what the application file holds afterwards; null: carried
+    } cases[] = {
+        {300, L"Directory ZELTRIX-100 already exists \r\n" + kFilesWritten, L"", nullptr},
+        {10000,
+         L"Directory ZELTRIX-100 already exists \r\n" + appFailed +
+             L"File copied : sqlite.db (16384)\r\n",
+         appFailed, "older version"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder parent;
+        const std::wstring folder = parent / L"ZELTRIX-100";
+        CreateDirectoryW(folder.c_str(), nullptr);
+        WriteBytes(folder + L"\\ZELTRIX-100.exe", "older version");
+        {
+            // Held from just before Next; a moment counted from when the new file is begun.
+            std::optional<HeldFile> held;
+            Install(parent.path(), false, false, [&] {
+                held.emplace(folder + L"\\ZELTRIX-100.exe", c.holdMilliseconds,
+                             folder + L"\\ZELTRIX-100.exe.*.tmp");
+            });
+        }
+        const std::string what = std::to_string(c.holdMilliseconds) + " ms";
+        EXPECT_EQ(LogText(), c.log + kFinished) << what;
+        EXPECT_EQ(ErrorText(), c.errors) << what;
+        EXPECT_EQ(FolderEntries(folder), kInstalledFiles) << what << ": no temporary left";
+        if (c.application) {
+            EXPECT_EQ(ReadBytes(folder + L"\\ZELTRIX-100.exe"), c.application) << what;
+        } else {
+            EXPECT_TRUE(ReadBytes(folder + L"\\ZELTRIX-100.exe") == CarriedAppImage()) << what;
+        }
         CloseFrame();
     }
 }

@@ -36,7 +36,8 @@ std::wstring ClassOf(HWND window) {
 SIZE TextNeeds(HWND control, std::wstring text, int wrapWidth) {
     // A static control or button shows "&&" as "&" and underlines the letter after a lone "&".
     HDC dc = GetDC(control);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     RECT bounds = {0, 0, wrapWidth > 0 ? wrapWidth : 0, 0};
     const UINT flags = DT_CALCRECT | DT_EXPANDTABS | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, flags);
@@ -52,7 +53,8 @@ int Scaled(HWND window, int pixelsAt96) {
 struct Faults {
     std::vector<std::string> lines;
     void Add(HWND window, const std::string& what) {
-        lines.push_back(Narrow(ClassOf(window)) + " \"" + Narrow(WindowText(window)) + "\": " + what);
+        lines.push_back(Narrow(ClassOf(window)) + " \"" + Narrow(WindowText(window)) +
+                        "\": " + what);
     }
 };
 
@@ -224,9 +226,9 @@ TEST_P(PageFitTest, EveryTextIsWholeAndPaintedAndEveryControlInside) {
     ASSERT_EQ(dpi, expected ? static_cast<UINT>(std::atoi(expected)) : 96u)
         << "Wine runs at another DPI than the test was started for";
 
-    PageWalkSteps steps = CommonSteps([this]() -> MainFrameProbe& { return *probe; },
-                                      [this](wxWindow* window) { Click(window); },
-                                      [this] { Settle(); });
+    PageWalkSteps steps =
+        CommonSteps([this]() -> MainFrameProbe& { return *probe; },
+                    [this](wxWindow* window) { Click(window); }, [this] { Settle(); });
     steps.restart = [this, dpi]() -> MainFrameProbe& {
         CloseFrame();
         RemoveInstallations();

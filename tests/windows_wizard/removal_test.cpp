@@ -1,6 +1,7 @@
 // The removal from "c:\Program Files\ZELTRIX-100" and of the two links in the shell's folders.
 
 #include <functional>
+#include <optional>
 
 #include "install/platform.h"
 #include "windows_files.h"
@@ -14,9 +15,13 @@ const std::wstring kCompleted = L"\r\n Removal completed !\r\n";
 class RemovalTest : public WizardTest {
   protected:
     // The removal step as the driver runs it: from the confirmation page, Next.
-    std::wstring RunRemoval() {
+    // `beforeNext` runs just before.
+    std::wstring RunRemoval(const std::function<void()>& beforeNext = nullptr) {
         NewFrame();
         probe->SetStep(3);
+        if (beforeNext) {
+            beforeNext();
+        }
         PressNext();
         EXPECT_EQ(probe->step(), 7);
         EXPECT_EQ(probe->removeGauge()->GetRange(), 4);
@@ -137,6 +142,44 @@ TEST_F(RemovalTest, FileInUseIsNotRemoved) {
                   LinkLines(L" not existing !\r\n") + kCompleted);
     EXPECT_EQ(FolderEntries(kFolder), std::vector<std::wstring>{L"ZELTRIX-100.exe"});
     EXPECT_FALSE(log->errors.empty()) << "wx reports the failed deletion";
+}
+
+// The removal while a virus scanner or the indexer holds the database from another process: a
+// moment is waited out; a file held on stays, reported on its line, and with it the folder.
+TEST_F(RemovalTest, DatabaseHeldElsewhere) {
+    const struct {
+        unsigned holdMilliseconds;
+        std::wstring lines;
+        std::vector<std::wstring> left;
+    } cases[] = {
+        {300,
+         L"File ZELTRIX-100.exe removed \r\nFile ZELTRIX-100.txt not existing \r\n"
+         L"File sqlite.db removed \r\nDirectory ZELTRIX-100 removed \r\n",
+         {}},
+        {10000,
+         L"File ZELTRIX-100.exe removed \r\nFile ZELTRIX-100.txt not existing \r\n"
+         L"File sqlite.db not removed \r\nDirectory ZELTRIX-100 not removed \r\n",
+         {L"sqlite.db"}},
+    };
+    for (const auto& c : cases) {
+        RemoveTree(kFolder);
+        InstallFiles({L"ZELTRIX-100.exe", L"sqlite.db"});
+        log->errors.clear();
+        std::wstring removal;
+        {
+            std::optional<HeldFile> held;
+            removal =
+                RunRemoval([&] { held.emplace(kFolder + L"\\sqlite.db", c.holdMilliseconds); });
+        }
+        const std::string what = std::to_string(c.holdMilliseconds) + " ms";
+        EXPECT_EQ(removal, c.lines + LinkLines(L" not existing !\r\n") + kCompleted) << what;
+        EXPECT_EQ(FolderEntries(kFolder), c.left) << what;
+        if (!c.left.empty()) {
+            EXPECT_EQ(ReadBytes(kFolder + L"\\sqlite.db"), "installed") << what;
+        }
+        EXPECT_EQ(log->errors.empty(), c.left.empty()) << what << ": the failed deletion is logged";
+    }
+    RemoveTree(kFolder);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ class TestApp : public wxApp {
                          const wxChar* msg) override {
         // The static wxMSW has no C++ stream support: hand GoogleTest UTF-8 text.
         ADD_FAILURE() << "wx assertion " << wxString(cond).utf8_string() << " failed in "
-                      << wxString(func).utf8_string() << " (" << wxString(file).utf8_string()
-                      << ":" << line << "): " << wxString(msg).utf8_string();
+                      << wxString(func).utf8_string() << " (" << wxString(file).utf8_string() << ":"
+                      << line << "): " << wxString(msg).utf8_string();
     }
 };
 

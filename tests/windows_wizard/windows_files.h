@@ -11,6 +11,7 @@
 using windows_test::DirectoryExists;
 using windows_test::FileExists;
 using windows_test::FolderEntries;
+using windows_test::HeldFile;
 using windows_test::LinkFields;
 using windows_test::ReadBytes;
 using windows_test::ReadLink;

@@ -136,14 +136,19 @@ void WizardTest::ClickAt(wxWindow* window, const wxPoint& offset) {
     Settle();
 }
 
-void WizardTest::ClickRadioItem(wxRadioBox* radio, const wxString& label) {
-    ASSERT_TRUE(radio->IsShownOnScreen()) << "cannot click a hidden control";
+WXHWND WizardTest::RadioItem(wxRadioBox* radio, const wxString& label) {
     ItemSearch search{label.ToStdWstring()};
     EnumChildWindows(static_cast<HWND>(radio->GetParent()->GetHWND()), FindItem,
                      reinterpret_cast<LPARAM>(&search));
-    ASSERT_NE(search.found, nullptr) << "no item " << label;
+    return search.found;
+}
+
+void WizardTest::ClickRadioItem(wxRadioBox* radio, const wxString& label) {
+    ASSERT_TRUE(radio->IsShownOnScreen()) << "cannot click a hidden control";
+    const HWND found = static_cast<HWND>(RadioItem(radio, label));
+    ASSERT_NE(found, nullptr) << "no item " << label;
     RECT item;
-    GetWindowRect(search.found, &item);
+    GetWindowRect(found, &item);
 
     ClickWatcher watcher(radio);
     wxUIActionSimulator simulator;
@@ -155,7 +160,7 @@ void WizardTest::ClickRadioItem(wxRadioBox* radio, const wxString& label) {
         // Wine checks a clicked radio button only when it answers WM_GETDLGCODE with exactly
         // DLGC_BUTTON | DLGC_RADIOBUTTON, and wxMSW adds DLGC_WANTARROWS to its items. The
         // click lands (the item takes the focus) but selects nothing; the arrow key then does.
-        ASSERT_EQ(GetFocus(), search.found) << "the click never reached the item";
+        ASSERT_EQ(GetFocus(), found) << "the click never reached the item";
         const int wanted = radio->FindString(label);
         simulator.Char(wanted > radio->GetSelection() ? WXK_RIGHT : WXK_LEFT);
     }

@@ -61,6 +61,8 @@ class WizardTest : public testing::Test {
     void ClickNext() { Click(probe->nextButton()); }
     // Clicks the item of a radio box that carries the label.
     void ClickRadioItem(wxRadioBox* radio, const wxString& label);
+    // The native button of the radio box's item that carries the label; null when none shows it.
+    static WXHWND RadioItem(wxRadioBox* radio, const wxString& label);
     void Settle();
 
     static std::wstring Desktop();
