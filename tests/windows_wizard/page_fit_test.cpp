@@ -1,17 +1,23 @@
-// Every text whole, every control inside its parent and the window, and every control painted,
-// on every page however it was reached, in both languages, at the display scale Wine was given
-// (scripts/windows_wizard_tests.sh runs this at 96, 120, 144 and 192 DPI). Texts are measured in
-// the process, with each control's own font, the way the native control draws them.
+// Every text whole, every control inside its parent and the window, every control painted, and the
+// boxes filling the window, on every page however it was reached and after every step, in both
+// languages, at the display scale Wine was given (scripts/windows_wizard_tests.sh runs this at 96,
+// 120, 144, 168 and 192 DPI); the picture column as the screen shows it at that scale; and the same
+// page checks after the window is told of a screen of another scale, as Windows tells it. Texts are
+// measured in the process, with each control's own font, the way the native control draws them.
 
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/common/control_places.h"
 #include "tests/common/page_walk.h"
+#include "wizard/pictures/zeltrix_picture.xpm"
+#include "wizard/xpm_image.h"
 #include "wizard_test.h"
 
 namespace {
@@ -36,7 +42,8 @@ std::wstring ClassOf(HWND window) {
 SIZE TextNeeds(HWND control, std::wstring text, int wrapWidth) {
     // A static control or button shows "&&" as "&" and underlines the letter after a lone "&".
     HDC dc = GetDC(control);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     RECT bounds = {0, 0, wrapWidth > 0 ? wrapWidth : 0, 0};
     const UINT flags = DT_CALCRECT | DT_EXPANDTABS | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, flags);
@@ -52,7 +59,8 @@ int Scaled(HWND window, int pixelsAt96) {
 struct Faults {
     std::vector<std::string> lines;
     void Add(HWND window, const std::string& what) {
-        lines.push_back(Narrow(ClassOf(window)) + " \"" + Narrow(WindowText(window)) + "\": " + what);
+        lines.push_back(Narrow(ClassOf(window)) + " \"" + Narrow(WindowText(window)) +
+                        "\": " + what);
     }
 };
 
@@ -118,7 +126,7 @@ BOOL CALLBACK CheckText(HWND window, LPARAM param) {
     return TRUE;
 }
 
-// The frame's client area as the screen shows it now, one 32-bit pixel each.
+// A window's client area as the screen shows it now, one 32-bit pixel each (0x00RRGGBB).
 std::vector<DWORD> Capture(HWND frame, RECT* where) {
     POINT origin = {0, 0};
     ClientToScreen(frame, &origin);
@@ -126,6 +134,9 @@ std::vector<DWORD> Capture(HWND frame, RECT* where) {
     GetClientRect(frame, &client);
     *where = {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
     const int width = client.right, height = client.bottom;
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info = {};
@@ -165,6 +176,73 @@ BOOL CALLBACK NameUnpainted(HWND window, LPARAM param) {
     return TRUE;
 }
 
+// What Windows sends a window that went onto a screen of `dpi`: the new DPI in both words of
+// wParam, and in lParam the window's rectangle scaled to it, where the window should go.
+void TellOfScale(HWND window, UINT from, UINT dpi) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    RECT suggested = {
+        rect.left, rect.top,
+        rect.left + MulDiv(rect.right - rect.left, static_cast<int>(dpi), static_cast<int>(from)),
+        rect.top + MulDiv(rect.bottom - rect.top, static_cast<int>(dpi), static_cast<int>(from))};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+// The picture column as the screen shows it, scaled back to 96 DPI by averaging each scale x scale
+// block, against the picture itself where the column's scrolling puts it. The caption, drawn over
+// the picture, is left out. One line in `faults` when it differs by more than resampling does.
+void ComparePictureColumn(MainFrameProbe& probe, double scale, const std::string& where,
+                          std::vector<std::string>& faults) {
+    wxScrolledWindow* column = probe.pictureWindow();
+    RECT onScreen;
+    const std::vector<DWORD> shown = Capture(static_cast<HWND>(column->GetHWND()), &onScreen);
+    const int width = onScreen.right - onScreen.left, height = onScreen.bottom - onScreen.top;
+    static const wxImage source = ImageFromXpm(kPictureXpm);
+    const wxPoint view = column->CalcUnscrolledPosition(wxPoint(0, 0));
+    const wxRect caption = probe.productText()->GetRect();
+    long total = 0, count = 0;
+    for (int y = 0; (y + 1) * scale <= height; ++y) {
+        for (int x = 0; (x + 1) * scale <= width; ++x) {
+            const int left = static_cast<int>(x * scale), top = static_cast<int>(y * scale);
+            const int right = static_cast<int>((x + 1) * scale),
+                      bottom = static_cast<int>((y + 1) * scale);
+            if (caption.Intersects(wxRect(left, top, right - left, bottom - top))) {
+                continue;
+            }
+            const int sx = static_cast<int>((view.x + left) / scale + 0.5);
+            const int sy = static_cast<int>((view.y + top) / scale + 0.5);
+            int sum[3] = {0, 0, 0}, n = 0;
+            for (int py = top; py < bottom; ++py) {
+                for (int px = left; px < right; ++px) {
+                    const DWORD pixel = shown[static_cast<std::size_t>(py) * width + px];
+                    sum[0] += (pixel >> 16) & 0xFF;
+                    sum[1] += (pixel >> 8) & 0xFF;
+                    sum[2] += pixel & 0xFF;
+                    ++n;
+                }
+            }
+            // Beyond the picture the column shows blank: compared with black, it counts fully.
+            const bool inside = sx < source.GetWidth() && sy < source.GetHeight();
+            const int want[3] = {inside ? source.GetRed(sx, sy) : 0,
+                                 inside ? source.GetGreen(sx, sy) : 0,
+                                 inside ? source.GetBlue(sx, sy) : 0};
+            for (int c = 0; c < 3; ++c) {
+                total += std::abs(sum[c] / n - want[c]);
+            }
+            ++count;
+        }
+    }
+    // Resampling softens edges; a picture shown larger, shifted or cut short differs throughout.
+    const double mean = count ? static_cast<double>(total) / (3 * count) : 255.0;
+    if (mean > 12.0) {
+        faults.push_back(
+            where + ": the picture column, scaled back to 96 DPI, differs from the picture by " +
+            std::to_string(mean) + " a channel on average (view at " + std::to_string(view.x) +
+            "," + std::to_string(view.y) + ", " + std::to_string(width) + "x" +
+            std::to_string(height) + ")");
+    }
+}
+
 class PageFitTest : public WizardTest, public testing::WithParamInterface<int> {
   protected:
     void CheckPage(const std::string& where) {
@@ -177,6 +255,7 @@ class PageFitTest : public WizardTest, public testing::WithParamInterface<int> {
         faults = texts.lines;
 
         CheckControlPlaces(frame, faults);
+        CheckBoxesFill(*probe, faults);
 
         // What shows now must be what the window paints when asked to paint everything again.
         RECT onScreen;
@@ -224,9 +303,9 @@ TEST_P(PageFitTest, EveryTextIsWholeAndPaintedAndEveryControlInside) {
     ASSERT_EQ(dpi, expected ? static_cast<UINT>(std::atoi(expected)) : 96u)
         << "Wine runs at another DPI than the test was started for";
 
-    PageWalkSteps steps = CommonSteps([this]() -> MainFrameProbe& { return *probe; },
-                                      [this](wxWindow* window) { Click(window); },
-                                      [this] { Settle(); });
+    PageWalkSteps steps =
+        CommonSteps([this]() -> MainFrameProbe& { return *probe; },
+                    [this](wxWindow* window) { Click(window); }, [this] { Settle(); });
     steps.restart = [this, dpi]() -> MainFrameProbe& {
         CloseFrame();
         RemoveInstallations();
@@ -243,6 +322,14 @@ TEST_P(PageFitTest, EveryTextIsWholeAndPaintedAndEveryControlInside) {
         Settle();
     };
     steps.visit = [this](const std::string& where) { CheckPage(where); };
+    CheckAfterEveryStep(steps, [this](const std::string& after) {
+        Settle();
+        std::vector<std::string> faults;
+        CheckBoxesFill(*probe, faults);
+        for (const std::string& fault : faults) {
+            ADD_FAILURE() << after << ": " << fault;
+        }
+    });
     WalkEveryPage(steps, GetParam(), "c:\\no such folder");
     EXPECT_TRUE(probe->installFailedPanel()->IsShownOnScreen())
         << "the walk did not end on the not installed page";
@@ -257,9 +344,107 @@ TEST_P(PageFitTest, EveryTextIsWholeAndPaintedAndEveryControlInside) {
     }
 }
 
+// On every page, in the start language's walk: the window is told it went onto a screen of 144 DPI,
+// then back onto one of 96. wx scales the fonts and the sizes it was given; after each change the
+// page checks hold, and the picture is made for the new scale.
+TEST_P(PageFitTest, AfterAMoveToAnotherScaleEveryTextIsWholeAndPainted) {
+    ASSERT_EQ(GetDpiForSystem(), 96u) << "the scale change is sent from 96 DPI";
+    PageWalkSteps steps =
+        CommonSteps([this]() -> MainFrameProbe& { return *probe; },
+                    [this](wxWindow* window) { Click(window); }, [this] { Settle(); });
+    steps.restart = [this]() -> MainFrameProbe& {
+        CloseFrame();
+        RemoveInstallations();
+        NewFrame();
+        return *probe;
+    };
+    steps.chooseLanguage = [this](int item) {
+        ClickRadioItem(probe->languageRadio(), probe->languageRadio()->GetString(item));
+        Settle();
+    };
+    steps.chooseAction = [this](int item) {
+        ClickRadioItem(probe->actionRadio(), probe->actionRadio()->GetString(item));
+        Settle();
+    };
+    steps.visit = [this](const std::string& where) {
+        HWND window = static_cast<HWND>(frame->GetHWND());
+        const int titleAt96 = probe->choiceTitle()->GetFont().GetPixelSize().y;
+        for (const UINT dpi : {144u, 96u}) {
+            TellOfScale(window, dpi == 144 ? 96 : 144, dpi);
+            Settle();
+            const std::string at = where + ", told of " + std::to_string(dpi) + " DPI";
+            // wx acts on the message only for a window it takes to be per-monitor aware.
+            const int title = probe->choiceTitle()->GetFont().GetPixelSize().y;
+            EXPECT_EQ(title, MulDiv(titleAt96, static_cast<int>(dpi), 96))
+                << at << ": wx did not scale the fonts";
+            const wxSize picture(MulDiv(400, static_cast<int>(dpi), 96),
+                                 MulDiv(297, static_cast<int>(dpi), 96));
+            EXPECT_EQ(probe->picture()->GetSize(), picture) << at;
+            EXPECT_EQ(probe->picture()->GetBitmap().GetSize(), picture) << at;
+            CheckPage(at);
+        }
+    };
+    WalkEveryPage(steps, GetParam(), "c:\\no such folder");
+    EXPECT_TRUE(probe->installFailedPanel()->IsShownOnScreen())
+        << "the walk did not end on the not installed page";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PageFitTest, testing::Values(0, 1),
                          [](const testing::TestParamInfo<int>& info) {
                              return info.param == 0 ? "Dutch" : "English";
                          });
+
+}  // namespace
+
+namespace {
+
+// The picture column at the display scale Wine was given, by what the screen shows: at the start
+// and scrolled as far as it goes, scaled back to 96 DPI it shows the picture as it is at 96 DPI;
+// scrolled to the end it stops at the picture's edge, less than a step short of it, with nothing
+// beyond; and where the picture fits the column's height, there is no vertical scroll bar.
+TEST_F(WizardTest, PictureColumnShowsThePictureAtTheDisplayScale) {
+    NewFrame();
+    Settle();
+    wxScrolledWindow* column = probe->pictureWindow();
+    HWND columnWindow = static_cast<HWND>(column->GetHWND());
+    const UINT dpi = GetDpiForWindow(columnWindow);
+    const double scale = dpi / 96.0;
+    const std::string at = std::to_string(dpi) + " DPI";
+    const wxSize picture = probe->picture()->GetSize();
+    EXPECT_EQ(picture, wxSize(MulDiv(400, static_cast<int>(dpi), 96),
+                              MulDiv(297, static_cast<int>(dpi), 96)))
+        << at;
+
+    std::vector<std::string> faults;
+    ComparePictureColumn(*probe, scale, at + ", at the start", faults);
+
+    int stepX = 0, stepY = 0;
+    column->GetScrollPixelsPerUnit(&stepX, &stepY);
+    const wxSize area = column->GetVirtualSize();
+    const wxSize client = column->GetClientSize();
+    column->Scroll(area.x / std::max(stepX, 1), area.y / std::max(stepY, 1));
+    Settle();
+    const wxPoint end = column->CalcUnscrolledPosition(wxPoint(client.x, client.y));
+    for (const auto& [reached, size, step, axis] : {std::tuple{end.x, picture.x, stepX, "across"},
+                                                    std::tuple{end.y, picture.y, stepY, "down"}}) {
+        // Only an axis the column scrolls along has an end to reach.
+        if (size <= (axis[0] == 'a' ? client.x : client.y)) {
+            continue;
+        }
+        EXPECT_LE(reached, size) << at << ": scrolled " << axis << " past the picture into blank";
+        EXPECT_GT(reached, size - std::max(step, 1))
+            << at << ": the picture's end is out of reach " << axis;
+    }
+    ComparePictureColumn(*probe, scale, at + ", scrolled to the end", faults);
+
+    const bool verticalBar = (GetWindowLongW(columnWindow, GWL_STYLE) & WS_VSCROLL) != 0;
+    if (picture.y <= client.y) {
+        EXPECT_FALSE(verticalBar) << at << ": a vertical scroll bar for a picture " << picture.y
+                                  << " high in a column " << client.y << " high";
+    }
+    for (const std::string& fault : faults) {
+        ADD_FAILURE() << fault;
+    }
+}
 
 }  // namespace
