@@ -163,8 +163,8 @@ LRESULT CALLBACK AnnouncingControlProc(HWND window, UINT message, WPARAM wParam,
                                                         reinterpret_cast<void**>(&system)))) {
                     auto* described = new DescribedObject(window, system, announcement->words);
                     system->Release();
-                    const LRESULT result = LresultFromObject(IID_IAccessible, wParam,
-                                                             static_cast<IAccessible*>(described));
+                    const LRESULT result =
+                        LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(described));
                     described->Release();
                     return result;
                 }
