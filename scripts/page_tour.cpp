@@ -7,6 +7,7 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobox.h>
 #include <wx/stopwatch.h>
