@@ -209,8 +209,9 @@ void ComparePictureColumn(MainFrameProbe& probe, double scale, const std::string
             if (caption.Intersects(wxRect(left, top, right - left, bottom - top))) {
                 continue;
             }
-            const int sx = static_cast<int>((view.x + left) / scale + 0.5);
-            const int sy = static_cast<int>((view.y + top) / scale + 0.5);
+            // The picture's pixel under the block's centre.
+            const int sx = static_cast<int>((view.x + (left + right) / 2.0) / scale);
+            const int sy = static_cast<int>((view.y + (top + bottom) / 2.0) / scale);
             int sum[3] = {0, 0, 0}, n = 0;
             for (int py = top; py < bottom; ++py) {
                 for (int px = left; px < right; ++px) {
@@ -221,11 +222,12 @@ void ComparePictureColumn(MainFrameProbe& probe, double scale, const std::string
                     ++n;
                 }
             }
-            // Beyond the picture the column shows blank: compared with black, it counts fully.
-            const bool inside = sx < source.GetWidth() && sy < source.GetHeight();
-            const int want[3] = {inside ? source.GetRed(sx, sy) : 0,
-                                 inside ? source.GetGreen(sx, sy) : 0,
-                                 inside ? source.GetBlue(sx, sy) : 0};
+            // What lies beyond the picture is the scrolling's check, not this one.
+            if (sx >= source.GetWidth() || sy >= source.GetHeight()) {
+                continue;
+            }
+            const int want[3] = {source.GetRed(sx, sy), source.GetGreen(sx, sy),
+                                 source.GetBlue(sx, sy)};
             for (int c = 0; c < 3; ++c) {
                 total += std::abs(sum[c] / n - want[c]);
             }
