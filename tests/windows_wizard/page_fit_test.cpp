@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <tuple>
@@ -177,8 +178,13 @@ BOOL CALLBACK NameUnpainted(HWND window, LPARAM param) {
 }
 
 // What Windows sends a window that went onto a screen of `dpi`: the new DPI in both words of
-// wParam, and in lParam the window's rectangle scaled to it, where the window should go.
-void TellOfScale(HWND window, UINT from, UINT dpi) {
+// wParam, and in lParam the window's rectangle scaled to it, where the window should go. wxMSW acts
+// on it only for a window of per-monitor (v2) awareness, which this Wine does not give (it gives
+// v1 for the manifest's "PerMonitorV2"): then the test takes the steps wx's handler takes for such
+// a window, in its order: the frame recomputed, every window's fonts and sizes updated and the
+// event raised, and the suggested rectangle taken unless the event was handled.
+void TellOfScale(wxWindow* frame, UINT from, UINT dpi) {
+    HWND window = static_cast<HWND>(frame->GetHWND());
     RECT rect;
     GetWindowRect(window, &rect);
     RECT suggested = {
@@ -186,6 +192,26 @@ void TellOfScale(HWND window, UINT from, UINT dpi) {
         rect.left + MulDiv(rect.right - rect.left, static_cast<int>(dpi), static_cast<int>(from)),
         rect.top + MulDiv(rect.bottom - rect.top, static_cast<int>(dpi), static_cast<int>(from))};
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    if (!AreDpiAwarenessContextsEqual(GetWindowDpiAwarenessContext(window),
+                                      DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
+        static bool told = false;
+        if (!told) {
+            std::printf(
+                "note: this Wine gives no per-monitor v2 awareness, so wx ignores "
+                "WM_DPICHANGED; the test takes the steps of wx's handler itself\n");
+            told = true;
+        }
+        SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE |
+                         SWP_NOOWNERZORDER | SWP_NOSENDCHANGING | SWP_FRAMECHANGED);
+        const wxSize oldDpi(static_cast<int>(from), static_cast<int>(from));
+        const wxSize newDpi(static_cast<int>(dpi), static_cast<int>(dpi));
+        if (!frame->MSWUpdateOnDPIChange(oldDpi, newDpi)) {
+            frame->SetSize(wxRect(suggested.left, suggested.top, suggested.right - suggested.left,
+                                  suggested.bottom - suggested.top));
+        }
+        frame->Refresh();
+    }
 }
 
 // The picture column as the screen shows it, scaled back to 96 DPI by averaging each scale x scale
@@ -369,13 +395,11 @@ TEST_P(PageFitTest, AfterAMoveToAnotherScaleEveryTextIsWholeAndPainted) {
         Settle();
     };
     steps.visit = [this](const std::string& where) {
-        HWND window = static_cast<HWND>(frame->GetHWND());
         const int titleAt96 = probe->choiceTitle()->GetFont().GetPixelSize().y;
         for (const UINT dpi : {144u, 96u}) {
-            TellOfScale(window, dpi == 144 ? 96 : 144, dpi);
+            TellOfScale(frame, dpi == 144 ? 96 : 144, dpi);
             Settle();
             const std::string at = where + ", told of " + std::to_string(dpi) + " DPI";
-            // wx acts on the message only for a window it takes to be per-monitor aware.
             const int title = probe->choiceTitle()->GetFont().GetPixelSize().y;
             EXPECT_EQ(title, MulDiv(titleAt96, static_cast<int>(dpi), 96))
                 << at << ": wx did not scale the fonts";
