@@ -7,6 +7,7 @@
 #include <wx/math.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include "wizard/indicator_marks.h"
 #include "wizard/pictures/zeltrix_icon.xpm"
@@ -70,6 +71,8 @@ void MainFrame::OnDpiChanged(wxDPIChangedEvent& event) {
     const auto scaled = [&dpi](int pixelsAt96) { return wxMulDivInt32(pixelsAt96, dpi.y, 96); };
     ScalePicture(wxSize(wxMulDivInt32(400, dpi.x, 96), scaled(297)), scaled(2));
     FitToLayout();
+    // The caption places itself, so no sizer gives it the size of its text in the new font.
+    m_productText->SetSize(m_productText->GetBestSize());
     RefitRadioItems(m_languageRadio);
     RefitRadioItems(m_actionRadio);
 }

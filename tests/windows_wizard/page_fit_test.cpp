@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -183,6 +185,39 @@ BOOL CALLBACK NameUnpainted(HWND window, LPARAM param) {
 // v1 for the manifest's "PerMonitorV2"): then the test takes the steps wx's handler takes for such
 // a window, in its order: the frame recomputed, every window's fonts and sizes updated and the
 // event raised, and the suggested rectangle taken unless the event was handled.
+// Windows answers a window's new DPI from the moment it sends WM_DPICHANGED; this Wine keeps
+// answering the system's, and wx measures a control that has no font of its own by that answer.
+// While it lives, user32's GetDpiForWindow answers `dpi` (its first bytes: mov eax, dpi; ret).
+class WindowDpiAnswer {
+  public:
+    explicit WindowDpiAnswer(UINT dpi) {
+        m_code = reinterpret_cast<unsigned char*>(
+            GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow"));
+        std::memcpy(m_saved, m_code, sizeof m_saved);
+        const unsigned char answer[sizeof m_saved] = {0xB8,
+                                                      static_cast<unsigned char>(dpi & 0xFF),
+                                                      static_cast<unsigned char>(dpi >> 8),
+                                                      0,
+                                                      0,
+                                                      0xC3};
+        Write(answer);
+    }
+    ~WindowDpiAnswer() { Write(m_saved); }
+    WindowDpiAnswer(const WindowDpiAnswer&) = delete;
+    WindowDpiAnswer& operator=(const WindowDpiAnswer&) = delete;
+
+  private:
+    void Write(const unsigned char* bytes) {
+        DWORD old = 0;
+        VirtualProtect(m_code, sizeof m_saved, PAGE_EXECUTE_READWRITE, &old);
+        std::memcpy(m_code, bytes, sizeof m_saved);
+        VirtualProtect(m_code, sizeof m_saved, old, &old);
+        FlushInstructionCache(GetCurrentProcess(), m_code, sizeof m_saved);
+    }
+    unsigned char* m_code;
+    unsigned char m_saved[6];
+};
+
 void TellOfScale(wxWindow* frame, UINT from, UINT dpi) {
     HWND window = static_cast<HWND>(frame->GetHWND());
     RECT rect;
@@ -397,6 +432,14 @@ TEST_P(PageFitTest, AfterAMoveToAnotherScaleEveryTextIsWholeAndPainted) {
     steps.visit = [this](const std::string& where) {
         const int titleAt96 = probe->choiceTitle()->GetFont().GetPixelSize().y;
         for (const UINT dpi : {144u, 96u}) {
+            std::unique_ptr<WindowDpiAnswer> answer;
+            if (GetDpiForWindow(static_cast<HWND>(frame->GetHWND())) != 96) {
+                ADD_FAILURE() << where
+                              << ": the window answers a DPI other than 96 before the change";
+            }
+            if (dpi != 96) {
+                answer = std::make_unique<WindowDpiAnswer>(dpi);
+            }
             TellOfScale(frame, dpi == 144 ? 96 : 144, dpi);
             Settle();
             const std::string at = where + ", told of " + std::to_string(dpi) + " DPI";
