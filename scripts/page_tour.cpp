@@ -7,6 +7,7 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobox.h>
 #include <wx/stopwatch.h>
@@ -48,6 +49,15 @@ class MainFrameProbe {
         f->CheckInstallDir();
     }
     void SetFolder(const wxString& folder) { f->m_dirText->SetValue(folder); }
+    // Next and the acceptance box as their clicks send them, so the window goes from step to step
+    // the way a user takes it, not shown anew on each page.
+    void PressNext() {
+        wxCommandEvent event(wxEVT_BUTTON, ID_NEXT);
+        event.SetEventObject(f->m_nextButton);
+        f->m_nextButton->ProcessWindowEvent(event);
+    }
+    void Accept() { f->m_acceptCheck->SetValue(true); }
+    int Step() const { return f->m_step; }
     void CheckStartMenu() { f->m_startMenuCheck->SetValue(true); }
     MainFrame* f;
 };
@@ -167,6 +177,34 @@ class TourApp : public wxApp {
                 probe.Go(page.step);
                 Capture(frame, out, std::string(page.name) + "-" + language.suffix);
             }
+            frame->Destroy();
+            Settle();
+        }
+        // The installed page once more, reached by a walk from the first page, as a user reaches
+        // it: the boxes must fill the window there as on a page shown anew.
+        for (const auto& language : languages) {
+            MainFrame* frame = new MainFrame("Joren Dravik", wxDefaultPosition, wxDefaultSize,
+                                             wxDEFAULT_FRAME_STYLE);
+            frame->SetSize(200, 100);
+            frame->Show(true);
+            Settle();
+            MainFrameProbe probe(frame);
+            if (language.language != 1) {
+                probe.ChooseLanguage(language.language);
+                Settle();
+            }
+            for (int press = 0; press < 5; ++press) {
+                if (probe.Step() == 4) {
+                    probe.Accept();
+                }
+                probe.PressNext();
+                Settle();
+            }
+            if (probe.Step() != 8) {
+                Fail("the walk ended on step " + std::to_string(probe.Step()) +
+                     ", not the installed page");
+            }
+            Capture(frame, out, std::string("8-installed-walk-") + language.suffix);
             frame->Destroy();
             Settle();
         }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates docs/screenshots/windows/: every page of the Windows wizard in English and Dutch,
-# shown under Wine in a fresh, throw-away prefix on a virtual display, and the Dutch licence page
-# at 150 %. The page tour saves each
+# shown under Wine in a fresh, throw-away prefix on a virtual display, the installed page reached
+# by a walk from the first page, the Dutch licence page at 150 %, and the choice and licence pages
+# in both languages at 200 %. The page tour saves each
 # window as a BMP (the static wxMSW writes no PNG); ImageMagick turns them into PNGs.
 # The build folder is $ZELTRIX_WINDOWS_BUILD, by default build-windows-tour in the repository.
 set -euo pipefail
@@ -27,6 +28,16 @@ wine_prefix_run "$build/page_tour.exe" "Z:${scaled//\//\\}" >/dev/null
 convert "$scaled/4-licence-nl.bmp" -strip "$out/4-licence-nl-150.png"
 echo "$out/4-licence-nl-150.png"
 
+# The choice and licence pages at 200 %, on a screen with room for the doubled window.
+doubled="$wine_scratch/doubled"
+mkdir "$doubled"
+wine_prefix_set_dpi 192
+ZELTRIX_WINE_SCREEN=3840x2160 wine_prefix_run "$build/page_tour.exe" "Z:${doubled//\//\\}" >/dev/null
+for name in 1-choice-en 1-choice-nl 4-licence-en 4-licence-nl; do
+    convert "$doubled/$name.bmp" -strip "$out/$name-200.png"
+    echo "$out/$name-200.png"
+done
+
 count=0
 for bitmap in "$bitmaps"/*.bmp; do
     [ -e "$bitmap" ] || break
@@ -36,7 +47,7 @@ for bitmap in "$bitmaps"/*.bmp; do
     echo "$out/$name.png"
     count=$((count + 1))
 done
-if [ "$count" -ne 20 ]; then
-    echo "expected 20 pages, got $count" >&2
+if [ "$count" -ne 22 ]; then
+    echo "expected 22 pages, got $count" >&2
     exit 1
 fi

@@ -19,9 +19,10 @@ status=0
 wine_prefix_run "$program" --gtest_color=no || status=$?
 echo "windows wizard tests: exit code $status"
 
-# The pages once more at 125 % and 150 % on a 1920 x 1080 screen, and at 200 % on a 3840 x 2160
-# one, as laptops have them.
-for scale in 120:1920x1080 144:1920x1080 192:3840x2160; do
+# The pages and the picture column once more at 125 % and 150 % on a 1920 x 1080 screen, and at
+# 175 % and 200 % on a 3840 x 2160 one, as laptops have them. The scale change sent to the window
+# runs in the first run only, from 96 DPI.
+for scale in 120:1920x1080 144:1920x1080 168:3840x2160 192:3840x2160; do
     dpi=${scale%%:*}
     scaled=0
     if ! wine_prefix_set_dpi "$dpi"; then
@@ -30,7 +31,7 @@ for scale in 120:1920x1080 144:1920x1080 192:3840x2160; do
         continue
     fi
     ZELTRIX_EXPECTED_DPI=$dpi ZELTRIX_WINE_SCREEN=${scale#*:} wine_prefix_run "$program" --gtest_color=no \
-        --gtest_filter='BothLanguages/PageFitTest.*' || scaled=$?
+        --gtest_filter='BothLanguages/PageFitTest.EveryText*:WizardTest.PictureColumn*' || scaled=$?
     echo "windows wizard page layout at $dpi DPI: exit code $scaled"
     [ "$scaled" -eq 0 ] || status=$scaled
 done

@@ -1,6 +1,7 @@
 #include "wizard/main_frame.h"
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/gauge.h>
@@ -47,11 +48,39 @@ wxTextCtrl* NewReadOnlyText(wxWindow* parent, const wxSize& size, long style, co
 }
 
 wxGauge* NewGauge(wxWindow* parent) {
-    wxGauge* gauge = new wxGauge(parent, wxID_ANY, 100, wxDefaultPosition, parent->FromDIP(wxSize(-1, 15)),
-                                 wxGA_HORIZONTAL, wxDefaultValidator);
+    wxGauge* gauge =
+        new wxGauge(parent, wxID_ANY, 100, wxDefaultPosition, parent->FromDIP(wxSize(-1, 15)),
+                    wxGA_HORIZONTAL, wxDefaultValidator);
     gauge->SetValue(0);
     return gauge;
 }
+
+#ifdef __WXMSW__
+// The picture at the size the layout gives it, which is already scaled to the window's DPI. wx
+// would scale a plain bitmap once more where the window's scale is well above the bitmap's own
+// (at 175 % and more), so whatever scale it asks for, it gets this size, made from the source.
+class PictureBundle : public wxBitmapBundleImpl {
+  public:
+    PictureBundle(const wxImage& source, const wxSize& size) : m_source(source), m_size(size) {}
+    wxSize GetDefaultSize() const override { return m_size; }
+    wxSize GetPreferredBitmapSizeAtScale(double) const override { return m_size; }
+    wxBitmap GetBitmap(const wxSize& size) override {
+        if (!m_bitmap.IsOk() || m_bitmap.GetSize() != size) {
+            wxImage image = m_source;
+            if (image.GetSize() != size) {
+                image.Rescale(size.x, size.y, wxIMAGE_QUALITY_HIGH);
+            }
+            m_bitmap = wxBitmap(image);
+        }
+        return m_bitmap;
+    }
+
+  private:
+    wxImage m_source;
+    wxSize m_size;
+    wxBitmap m_bitmap;
+};
+#endif
 
 wxButton* NewButton(wxWindow* parent, int id, const wxString& label) {
     return new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, 0);
@@ -59,12 +88,33 @@ wxButton* NewButton(wxWindow* parent, int id, const wxString& label) {
 
 }  // namespace
 
+// The picture at `size`, scrolled in steps of `step` pixels. The scroll area is as many whole
+// steps as the picture holds: never larger than the picture, so the column never scrolls into
+// blank space or shows a scroll bar for it, and the rest is less than a step.
+void MainFrame::ScalePicture(const wxSize& size, int step) {
+    const wxImage source = ImageFromXpm(kPictureXpm);
+#ifdef __WXMSW__
+    m_picture->SetBitmap(wxBitmapBundle::FromImpl(new PictureBundle(source, size)));
+#else
+    wxImage image = source;
+    if (image.GetSize() != size) {
+        image.Rescale(size.x, size.y, wxIMAGE_QUALITY_HIGH);
+    }
+    m_picture->SetBitmap(wxBitmap(image));
+#endif
+    m_picture->SetSize(wxRect(wxPoint(0, 0), size));
+    m_picture->SetMinSize(size);
+    m_pictureWindow->SetScrollbars(step, step, size.x / step, size.y / step, 0, 0);
+}
+
 void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     const wxFont titleFont(15, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     const wxFont bodyFont(11, wxFONTFAMILY_ROMAN, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL);
 
     // Sizes are written for 96 DPI and scaled to the screen's (a no-op where the toolkit scales).
-    const auto dip = [parent](int width, int height) { return parent->FromDIP(wxSize(width, height)); };
+    const auto dip = [parent](int width, int height) {
+        return parent->FromDIP(wxSize(width, height));
+    };
 
     // A static text of the pages: 300 wide, its font and its table's text. It wraps at that
     // width; the frame gives it the height its lines need whenever it fits the layout. The text
@@ -82,16 +132,11 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     // Picture column
     wxScrolledWindow* pictureWindow = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition,
                                                            dip(160, 315), wxHSCROLL | wxVSCROLL);
-    // Steps of 2 pixels at 96 DPI: the scroll area stays the picture's size less one row.
-    const int scrollStep = parent->FromDIP(2);
-    pictureWindow->SetScrollbars(scrollStep, scrollStep, 200, 148, 0, 0);
-    const wxSize pictureSize = dip(400, 297);
-    wxImage pictureImage = ImageFromXpm(kPictureXpm);
-    if (pictureImage.GetSize() != pictureSize) {
-        pictureImage.Rescale(pictureSize.x, pictureSize.y, wxIMAGE_QUALITY_HIGH);
-    }
-    wxStaticBitmap* picture = new wxStaticBitmap(pictureWindow, wxID_ANY, wxBitmap(pictureImage),
-                                                 wxPoint(0, 0), pictureSize, 0);
+    m_pictureWindow = pictureWindow;
+    m_picture =
+        new wxStaticBitmap(pictureWindow, wxID_ANY, wxNullBitmap, wxPoint(0, 0), wxDefaultSize, 0);
+    ScalePicture(dip(400, 297), parent->FromDIP(2));
+    wxStaticBitmap* picture = m_picture;
     m_productText = new wxStaticText(pictureWindow, wxID_ANY, Text(kProductText), wxDefaultPosition,
                                      wxDefaultSize, 0);
     m_productText->SetBackgroundColour(wxColour(0, 0, 0));

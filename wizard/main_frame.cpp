@@ -4,10 +4,14 @@
 #include <wx/bitmap.h>
 #include <wx/icon.h>
 #include <wx/image.h>
+#include <wx/math.h>
+#include <wx/radiobox.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include "wizard/indicator_marks.h"
 #include "wizard/pictures/zeltrix_icon.xpm"
+#include "wizard/text_fit.h"
 #include "wizard/xpm_image.h"
 
 // clang-format off
@@ -31,6 +35,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     SetTitle(Text(kFrameTitle));
     SetBackgroundColour(wxColour(255, 255, 255, 255));
     CreateControls(this, true, true);
+#ifdef __WXMSW__
+    // Elsewhere the toolkit scales the whole window itself.
+    Bind(wxEVT_DPI_CHANGED, &MainFrame::OnDpiChanged, this);
+#endif
     m_step = 1;
     ShowStep(1);
 }
@@ -51,4 +59,20 @@ void MainFrame::OnCancel(wxCommandEvent&) {
 void MainFrame::CloseWizard(bool force) {
     Close(force);
     wxWakeUpIdle();
+}
+
+// On a screen of another scale wx has scaled the fonts and the sizes it was given; what the layout
+// worked out from them is worked out again, as after a language change: the wrapped texts' heights,
+// the radio items' widths, and the picture, made for the new scale. The scale is the one the
+// message brings: the window may still answer the old one while the message is handled. The event
+// is taken, so wx leaves the size to this fit rather than to the rectangle the system suggests.
+void MainFrame::OnDpiChanged(wxDPIChangedEvent& event) {
+    const wxSize dpi = event.GetNewDPI();
+    const auto scaled = [&dpi](int pixelsAt96) { return wxMulDivInt32(pixelsAt96, dpi.y, 96); };
+    ScalePicture(wxSize(wxMulDivInt32(400, dpi.x, 96), scaled(297)), scaled(2));
+    FitToLayout();
+    // The caption places itself, so no sizer gives it the size of its text in the new font.
+    m_productText->SetSize(m_productText->GetBestSize());
+    RefitRadioItems(m_languageRadio);
+    RefitRadioItems(m_actionRadio);
 }

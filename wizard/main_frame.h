@@ -8,9 +8,12 @@
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
+class wxDPIChangedEvent;
 class wxGauge;
 class wxPanel;
 class wxRadioBox;
+class wxScrolledWindow;
+class wxStaticBitmap;
 class wxStaticBoxSizer;
 class wxStaticText;
 class wxTextCtrl;
@@ -73,6 +76,10 @@ class MainFrame : public wxFrame {
     void CreateLink(int csidl, const char* createdLine, const char* notCreatedLine);
     void RemoveLink(int csidl, int gaugeValue);
     void FitToLayout();
+    // The picture made at `size` (pixels), its column scrolled in steps of `step` pixels.
+    void ScalePicture(const wxSize& size, int step);
+    // The window went onto a screen of another scale.
+    void OnDpiChanged(wxDPIChangedEvent& event);
     // Closes the frame and makes sure the event loop gets round to destroying it.
     void CloseWizard(bool force);
     // What assistive technology reads; again after every language change.
@@ -150,6 +157,8 @@ class MainFrame : public wxFrame {
     wxStaticBoxSizer* m_pictureBoxSizer;
     wxBoxSizer* m_pictureSizer;
     wxStaticText* m_productText;
+    wxScrolledWindow* m_pictureWindow;
+    wxStaticBitmap* m_picture;
     wxBoxSizer* m_pageSizer;
     wxBoxSizer* m_topSizer;
 

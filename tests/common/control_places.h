@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class MainFrameProbe;
 class wxRect;
 class wxWindow;
 
@@ -17,5 +18,11 @@ std::string DescribeRect(const wxRect& rect);
 /// unless a scrolled window holds it, inside the frame's client area; one line in `faults` for each
 /// that does not.
 void CheckControlPlaces(wxWindow* frame, std::vector<std::string>& faults);
+
+/// The boxes fill the window as the layout gives them, measured on the windows as they stand: the
+/// shown page's box ends at the height of the picture column's box, and the button bar's box spans
+/// the width of the two, or, where it needs more, has them centred over it (within 2 pixels); one
+/// line in `faults` for each edge that does not.
+void CheckBoxesFill(const MainFrameProbe& probe, std::vector<std::string>& faults);
 
 #endif  // ZELTRIX_TESTS_COMMON_CONTROL_PLACES_H

@@ -10,7 +10,9 @@
 #include <wx/gauge.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -95,6 +97,8 @@ class MainFrameProbe {
     ZELTRIX_PROBE(pictureBoxSizer)
     ZELTRIX_PROBE(pictureSizer)
     ZELTRIX_PROBE(productText)
+    ZELTRIX_PROBE(pictureWindow)
+    ZELTRIX_PROBE(picture)
     ZELTRIX_PROBE(pageSizer)
     ZELTRIX_PROBE(topSizer)
     ZELTRIX_PROBE(step)

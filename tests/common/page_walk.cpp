@@ -1,5 +1,7 @@
 #include "tests/common/page_walk.h"
 
+#include <memory>
+
 #include "tests/common/main_frame_probe.h"
 
 namespace {
@@ -36,6 +38,31 @@ PageWalkSteps CommonSteps(std::function<MainFrameProbe&()> probe,
         settle();
     };
     return steps;
+}
+
+void CheckAfterEveryStep(PageWalkSteps& steps, std::function<void(const std::string&)> check) {
+    auto last = std::make_shared<std::string>("the start");
+    steps.visit = [visit = steps.visit, last](const std::string& where) {
+        *last = where;
+        visit(where);
+    };
+    const auto wrap = [&check, last](std::function<void()>& step, const std::string& name) {
+        step = [step, check, last, name] {
+            step();
+            check(name + " on " + *last);
+        };
+    };
+    const auto wrapItem = [&check, last](std::function<void(int)>& step, const std::string& name) {
+        step = [step, check, last, name](int item) {
+            step(item);
+            check(name + " item " + std::to_string(item) + " on " + *last);
+        };
+    };
+    wrap(steps.next, "after Next");
+    wrap(steps.previous, "after Previous");
+    wrap(steps.accept, "after accepting");
+    wrapItem(steps.chooseLanguage, "after the language");
+    wrapItem(steps.chooseAction, "after the action");
 }
 
 void WalkEveryPage(const PageWalkSteps& steps, int language, const std::string& missingFolder) {

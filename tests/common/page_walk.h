@@ -31,6 +31,10 @@ PageWalkSteps CommonSteps(std::function<MainFrameProbe&()> probe,
 /// folder check in `language` (0 Dutch, 1 English), the language chosen on the choice page each
 /// time, English by way of Dutch. `visit` is called on every page as it shows; `missingFolder`
 /// names a folder that does not exist.
+/// Has `check` run after every step the walk takes (Next, Previous, a radio item, the acceptance
+/// box), named by the step and the page last visited before it, besides `visit` on the pages.
+void CheckAfterEveryStep(PageWalkSteps& steps, std::function<void(const std::string& after)> check);
+
 void WalkEveryPage(const PageWalkSteps& steps, int language, const std::string& missingFolder);
 
 #endif  // ZELTRIX_TESTS_COMMON_PAGE_WALK_H

@@ -1,6 +1,7 @@
-// Every text whole and every control inside its parent and the window, on every page however it
-// was reached, in both languages; GTK measures what its widgets need against what they were given.
-// Run again with GDK_SCALE=2 (see CMakeLists.txt).
+// Every text whole, every control inside its parent and the window, and the boxes filling the
+// window, on every page however it was reached and after every step, in both languages; GTK
+// measures what its widgets need against what they were given. Run again with GDK_SCALE=2 (see
+// CMakeLists.txt).
 
 #include "wizard_fixture.h"
 
@@ -31,9 +32,8 @@ void CheckWidgets(GtkWidget* widget, const std::string& owner, std::vector<std::
                 text = std::string(" \"") + gtk_label_get_text(GTK_LABEL(widget)) + "\"";
             }
             faults.push_back(owner + ": " + G_OBJECT_TYPE_NAME(widget) + text + " needs " +
-                             std::to_string(minWidth) + "x" + std::to_string(minHeight) +
-                             ", has " + std::to_string(given.width) + "x" +
-                             std::to_string(given.height));
+                             std::to_string(minWidth) + "x" + std::to_string(minHeight) + ", has " +
+                             std::to_string(given.width) + "x" + std::to_string(given.height));
         }
     }
     if (GTK_IS_CONTAINER(widget)) {
@@ -89,6 +89,7 @@ class PageFitTest : public WizardTest, public testing::WithParamInterface<int> {
         std::vector<std::string> faults;
         CheckWantedSizes(frame, faults);
         CheckControlPlaces(frame, faults);
+        CheckBoxesFill(*probe, faults);
         CheckWidgets(frame->GetHandle(), "GTK", faults);
         for (const std::string& fault : faults) {
             ADD_FAILURE() << where << ": " << fault;
@@ -100,9 +101,9 @@ TEST_P(PageFitTest, EveryTextIsWholeAndEveryControlInside) {
     if (!PrivateOptAvailable()) {
         GTEST_SKIP() << "installs into /opt: needs a private /opt: " << PrivateOptFailure();
     }
-    PageWalkSteps steps = CommonSteps([this]() -> MainFrameProbe& { return *probe; },
-                                      [this](wxWindow* window) { Click(window); },
-                                      [this] { Settle(); });
+    PageWalkSteps steps =
+        CommonSteps([this]() -> MainFrameProbe& { return *probe; },
+                    [this](wxWindow* window) { Click(window); }, [this] { Settle(); });
     steps.restart = [this]() -> MainFrameProbe& {
         Restart();
         NewFrame();
@@ -111,9 +112,18 @@ TEST_P(PageFitTest, EveryTextIsWholeAndEveryControlInside) {
     steps.chooseLanguage = [this](int item) { ChooseItem(probe->languageRadio(), item); };
     steps.chooseAction = [this](int item) { ChooseItem(probe->actionRadio(), item); };
     steps.visit = [this](const std::string& where) { CheckPage(where); };
+    CheckAfterEveryStep(steps, [this](const std::string& after) {
+        Settle();
+        std::vector<std::string> faults;
+        CheckBoxesFill(*probe, faults);
+        for (const std::string& fault : faults) {
+            ADD_FAILURE() << after << ": " << fault;
+        }
+    });
     WalkEveryPage(steps, GetParam(), *home / "no such folder");
     // A walk cut short by a click that went nowhere must not pass for a whole one.
-    EXPECT_TRUE(probe->installFailedPanel()->IsShownOnScreen()) << "the walk did not end on the not installed page";
+    EXPECT_TRUE(probe->installFailedPanel()->IsShownOnScreen())
+        << "the walk did not end on the not installed page";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PageFitTest, testing::Values(0, 1),

@@ -1,17 +1,26 @@
-// Every text whole, every control inside its parent and the window, and every control painted,
-// on every page however it was reached, in both languages, at the display scale Wine was given
-// (scripts/windows_wizard_tests.sh runs this at 96, 120, 144 and 192 DPI). Texts are measured in
-// the process, with each control's own font, the way the native control draws them.
+// Every text whole, every control inside its parent and the window, every control painted, and the
+// boxes filling the window, on every page however it was reached and after every step, in both
+// languages, at the display scale Wine was given (scripts/windows_wizard_tests.sh runs this at 96,
+// 120, 144, 168 and 192 DPI); the picture column as the screen shows it at that scale; and the same
+// page checks after the window is told of a screen of another scale, as Windows tells it. Texts are
+// measured in the process, with each control's own font, the way the native control draws them.
 
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/common/control_places.h"
 #include "tests/common/page_walk.h"
+#include "wizard/pictures/zeltrix_picture.xpm"
+#include "wizard/xpm_image.h"
 #include "wizard_test.h"
 
 namespace {
@@ -120,7 +129,7 @@ BOOL CALLBACK CheckText(HWND window, LPARAM param) {
     return TRUE;
 }
 
-// The frame's client area as the screen shows it now, one 32-bit pixel each.
+// A window's client area as the screen shows it now, one 32-bit pixel each (0x00RRGGBB).
 std::vector<DWORD> Capture(HWND frame, RECT* where) {
     POINT origin = {0, 0};
     ClientToScreen(frame, &origin);
@@ -128,6 +137,9 @@ std::vector<DWORD> Capture(HWND frame, RECT* where) {
     GetClientRect(frame, &client);
     *where = {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
     const int width = client.right, height = client.bottom;
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info = {};
@@ -167,6 +179,133 @@ BOOL CALLBACK NameUnpainted(HWND window, LPARAM param) {
     return TRUE;
 }
 
+// What Windows sends a window that went onto a screen of `dpi`: the new DPI in both words of
+// wParam, and in lParam the window's rectangle scaled to it, where the window should go. wxMSW acts
+// on it only for a window of per-monitor (v2) awareness, which this Wine does not give (it gives
+// v1 for the manifest's "PerMonitorV2"): then the test takes the steps wx's handler takes for such
+// a window, in its order: the frame recomputed, every window's fonts and sizes updated and the
+// event raised, and the suggested rectangle taken unless the event was handled.
+// Windows answers a window's new DPI from the moment it sends WM_DPICHANGED; this Wine keeps
+// answering the system's, and wx measures a control that has no font of its own by that answer.
+// While it lives, user32's GetDpiForWindow answers `dpi` (its first bytes: mov eax, dpi; ret).
+class WindowDpiAnswer {
+  public:
+    explicit WindowDpiAnswer(UINT dpi) {
+        m_code = reinterpret_cast<unsigned char*>(
+            GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow"));
+        std::memcpy(m_saved, m_code, sizeof m_saved);
+        const unsigned char answer[sizeof m_saved] = {0xB8,
+                                                      static_cast<unsigned char>(dpi & 0xFF),
+                                                      static_cast<unsigned char>(dpi >> 8),
+                                                      0,
+                                                      0,
+                                                      0xC3};
+        Write(answer);
+    }
+    ~WindowDpiAnswer() { Write(m_saved); }
+    WindowDpiAnswer(const WindowDpiAnswer&) = delete;
+    WindowDpiAnswer& operator=(const WindowDpiAnswer&) = delete;
+
+  private:
+    void Write(const unsigned char* bytes) {
+        DWORD old = 0;
+        VirtualProtect(m_code, sizeof m_saved, PAGE_EXECUTE_READWRITE, &old);
+        std::memcpy(m_code, bytes, sizeof m_saved);
+        VirtualProtect(m_code, sizeof m_saved, old, &old);
+        FlushInstructionCache(GetCurrentProcess(), m_code, sizeof m_saved);
+    }
+    unsigned char* m_code;
+    unsigned char m_saved[6];
+};
+
+void TellOfScale(wxWindow* frame, UINT from, UINT dpi) {
+    HWND window = static_cast<HWND>(frame->GetHWND());
+    RECT rect;
+    GetWindowRect(window, &rect);
+    RECT suggested = {
+        rect.left, rect.top,
+        rect.left + MulDiv(rect.right - rect.left, static_cast<int>(dpi), static_cast<int>(from)),
+        rect.top + MulDiv(rect.bottom - rect.top, static_cast<int>(dpi), static_cast<int>(from))};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    if (!AreDpiAwarenessContextsEqual(GetWindowDpiAwarenessContext(window),
+                                      DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
+        static bool told = false;
+        if (!told) {
+            std::printf(
+                "note: this Wine gives no per-monitor v2 awareness, so wx ignores "
+                "WM_DPICHANGED; the test takes the steps of wx's handler itself\n");
+            told = true;
+        }
+        SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE |
+                         SWP_NOOWNERZORDER | SWP_NOSENDCHANGING | SWP_FRAMECHANGED);
+        const wxSize oldDpi(static_cast<int>(from), static_cast<int>(from));
+        const wxSize newDpi(static_cast<int>(dpi), static_cast<int>(dpi));
+        if (!frame->MSWUpdateOnDPIChange(oldDpi, newDpi)) {
+            frame->SetSize(wxRect(suggested.left, suggested.top, suggested.right - suggested.left,
+                                  suggested.bottom - suggested.top));
+        }
+        frame->Refresh();
+    }
+}
+
+// The picture column as the screen shows it, scaled back to 96 DPI by averaging each scale x scale
+// block, against the picture itself where the column's scrolling puts it. The caption, drawn over
+// the picture, is left out. One line in `faults` when it differs by more than resampling does.
+void ComparePictureColumn(MainFrameProbe& probe, double scale, const std::string& where,
+                          std::vector<std::string>& faults) {
+    wxScrolledWindow* column = probe.pictureWindow();
+    RECT onScreen;
+    const std::vector<DWORD> shown = Capture(static_cast<HWND>(column->GetHWND()), &onScreen);
+    const int width = onScreen.right - onScreen.left, height = onScreen.bottom - onScreen.top;
+    static const wxImage source = ImageFromXpm(kPictureXpm);
+    const wxPoint view = column->CalcUnscrolledPosition(wxPoint(0, 0));
+    const wxRect caption = probe.productText()->GetRect();
+    long total = 0, count = 0;
+    for (int y = 0; (y + 1) * scale <= height; ++y) {
+        for (int x = 0; (x + 1) * scale <= width; ++x) {
+            const int left = static_cast<int>(x * scale), top = static_cast<int>(y * scale);
+            const int right = static_cast<int>((x + 1) * scale),
+                      bottom = static_cast<int>((y + 1) * scale);
+            if (caption.Intersects(wxRect(left, top, right - left, bottom - top))) {
+                continue;
+            }
+            // The picture's pixel under the block's centre.
+            const int sx = static_cast<int>((view.x + (left + right) / 2.0) / scale);
+            const int sy = static_cast<int>((view.y + (top + bottom) / 2.0) / scale);
+            int sum[3] = {0, 0, 0}, n = 0;
+            for (int py = top; py < bottom; ++py) {
+                for (int px = left; px < right; ++px) {
+                    const DWORD pixel = shown[static_cast<std::size_t>(py) * width + px];
+                    sum[0] += (pixel >> 16) & 0xFF;
+                    sum[1] += (pixel >> 8) & 0xFF;
+                    sum[2] += pixel & 0xFF;
+                    ++n;
+                }
+            }
+            // What lies beyond the picture is the scrolling's check, not this one.
+            if (sx >= source.GetWidth() || sy >= source.GetHeight()) {
+                continue;
+            }
+            const int want[3] = {source.GetRed(sx, sy), source.GetGreen(sx, sy),
+                                 source.GetBlue(sx, sy)};
+            for (int c = 0; c < 3; ++c) {
+                total += std::abs(sum[c] / n - want[c]);
+            }
+            ++count;
+        }
+    }
+    // Resampling softens edges; a picture shown larger, shifted or cut short differs throughout.
+    const double mean = count ? static_cast<double>(total) / (3 * count) : 255.0;
+    if (mean > 12.0) {
+        faults.push_back(
+            where + ": the picture column, scaled back to 96 DPI, differs from the picture by " +
+            std::to_string(mean) + " a channel on average (view at " + std::to_string(view.x) +
+            "," + std::to_string(view.y) + ", " + std::to_string(width) + "x" +
+            std::to_string(height) + ")");
+    }
+}
+
 class PageFitTest : public WizardTest, public testing::WithParamInterface<int> {
   protected:
     void CheckPage(const std::string& where) {
@@ -179,6 +318,7 @@ class PageFitTest : public WizardTest, public testing::WithParamInterface<int> {
         faults = texts.lines;
 
         CheckControlPlaces(frame, faults);
+        CheckBoxesFill(*probe, faults);
 
         // What shows now must be what the window paints when asked to paint everything again.
         RECT onScreen;
@@ -245,6 +385,14 @@ TEST_P(PageFitTest, EveryTextIsWholeAndPaintedAndEveryControlInside) {
         Settle();
     };
     steps.visit = [this](const std::string& where) { CheckPage(where); };
+    CheckAfterEveryStep(steps, [this](const std::string& after) {
+        Settle();
+        std::vector<std::string> faults;
+        CheckBoxesFill(*probe, faults);
+        for (const std::string& fault : faults) {
+            ADD_FAILURE() << after << ": " << fault;
+        }
+    });
     WalkEveryPage(steps, GetParam(), "c:\\no such folder");
     EXPECT_TRUE(probe->installFailedPanel()->IsShownOnScreen())
         << "the walk did not end on the not installed page";
@@ -259,9 +407,113 @@ TEST_P(PageFitTest, EveryTextIsWholeAndPaintedAndEveryControlInside) {
     }
 }
 
+// On every page, in the start language's walk: the window is told it went onto a screen of 144 DPI,
+// then back onto one of 96. wx scales the fonts and the sizes it was given; after each change the
+// page checks hold, and the picture is made for the new scale.
+TEST_P(PageFitTest, AfterAMoveToAnotherScaleEveryTextIsWholeAndPainted) {
+    ASSERT_EQ(GetDpiForSystem(), 96u) << "the scale change is sent from 96 DPI";
+    PageWalkSteps steps =
+        CommonSteps([this]() -> MainFrameProbe& { return *probe; },
+                    [this](wxWindow* window) { Click(window); }, [this] { Settle(); });
+    steps.restart = [this]() -> MainFrameProbe& {
+        CloseFrame();
+        RemoveInstallations();
+        NewFrame();
+        return *probe;
+    };
+    steps.chooseLanguage = [this](int item) {
+        ClickRadioItem(probe->languageRadio(), probe->languageRadio()->GetString(item));
+        Settle();
+    };
+    steps.chooseAction = [this](int item) {
+        ClickRadioItem(probe->actionRadio(), probe->actionRadio()->GetString(item));
+        Settle();
+    };
+    steps.visit = [this](const std::string& where) {
+        const int titleAt96 = probe->choiceTitle()->GetFont().GetPixelSize().y;
+        for (const UINT dpi : {144u, 96u}) {
+            std::unique_ptr<WindowDpiAnswer> answer;
+            if (GetDpiForWindow(static_cast<HWND>(frame->GetHWND())) != 96) {
+                ADD_FAILURE() << where
+                              << ": the window answers a DPI other than 96 before the change";
+            }
+            if (dpi != 96) {
+                answer = std::make_unique<WindowDpiAnswer>(dpi);
+            }
+            TellOfScale(frame, dpi == 144 ? 96 : 144, dpi);
+            Settle();
+            const std::string at = where + ", told of " + std::to_string(dpi) + " DPI";
+            const int title = probe->choiceTitle()->GetFont().GetPixelSize().y;
+            EXPECT_EQ(title, MulDiv(titleAt96, static_cast<int>(dpi), 96))
+                << at << ": wx did not scale the fonts";
+            const wxSize picture(MulDiv(400, static_cast<int>(dpi), 96),
+                                 MulDiv(297, static_cast<int>(dpi), 96));
+            EXPECT_EQ(probe->picture()->GetSize(), picture) << at;
+            EXPECT_EQ(probe->picture()->GetBitmap().GetSize(), picture) << at;
+            CheckPage(at);
+        }
+    };
+    WalkEveryPage(steps, GetParam(), "c:\\no such folder");
+    EXPECT_TRUE(probe->installFailedPanel()->IsShownOnScreen())
+        << "the walk did not end on the not installed page";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PageFitTest, testing::Values(0, 1),
                          [](const testing::TestParamInfo<int>& info) {
                              return info.param == 0 ? "Dutch" : "English";
                          });
+
+}  // namespace
+
+namespace {
+
+// The picture column at the display scale Wine was given, by what the screen shows: at the start
+// and scrolled as far as it goes, scaled back to 96 DPI it shows the picture as it is at 96 DPI;
+// scrolled to the end it stops at the picture's edge, less than a step short of it, with nothing
+// beyond; and where the picture fits the column's height, there is no vertical scroll bar.
+TEST_F(WizardTest, PictureColumnShowsThePictureAtTheDisplayScale) {
+    NewFrame();
+    Settle();
+    wxScrolledWindow* column = probe->pictureWindow();
+    HWND columnWindow = static_cast<HWND>(column->GetHWND());
+    const UINT dpi = GetDpiForWindow(columnWindow);
+    const double scale = dpi / 96.0;
+    const std::string at = std::to_string(dpi) + " DPI";
+    const wxSize picture = probe->picture()->GetSize();
+    EXPECT_EQ(picture, wxSize(MulDiv(400, static_cast<int>(dpi), 96),
+                              MulDiv(297, static_cast<int>(dpi), 96)))
+        << at;
+
+    std::vector<std::string> faults;
+    ComparePictureColumn(*probe, scale, at + ", at the start", faults);
+
+    int stepX = 0, stepY = 0;
+    column->GetScrollPixelsPerUnit(&stepX, &stepY);
+    const wxSize area = column->GetVirtualSize();
+    const wxSize client = column->GetClientSize();
+    column->Scroll(area.x / std::max(stepX, 1), area.y / std::max(stepY, 1));
+    Settle();
+    const wxPoint end = column->CalcUnscrolledPosition(wxPoint(client.x, client.y));
+    for (const auto& [reached, size, step, axis] : {std::tuple{end.x, picture.x, stepX, "across"},
+                                                    std::tuple{end.y, picture.y, stepY, "down"}}) {
+        // Only an axis the column scrolls along has an end to reach.
+        if (size <= (axis[0] == 'a' ? client.x : client.y)) {
+            continue;
+        }
+        EXPECT_LE(reached, size) << at << ": scrolled " << axis << " past the picture into blank";
+        EXPECT_GT(reached, size - std::max(step, 1))
+            << at << ": the picture's end is out of reach " << axis;
+    }
+    ComparePictureColumn(*probe, scale, at + ", scrolled to the end", faults);
+
+    const bool verticalBar = (GetWindowLongW(columnWindow, GWL_STYLE) & WS_VSCROLL) != 0;
+    if (picture.y <= client.y) {
+        EXPECT_FALSE(verticalBar) << at << ": a vertical scroll bar for a picture " << picture.y
+                                  << " high in a column " << client.y << " high";
+    }
+    for (const std::string& fault : faults) {
+        ADD_FAILURE() << fault;
+    }
+}
 
 }  // namespace
