@@ -103,7 +103,7 @@ wxFrame* NewSameControlsFrame(void (*mark)(const char* step)) {
     // Picture column
     wxScrolledWindow* pictureWindow = new wxScrolledWindow(frame, wxID_ANY, wxDefaultPosition,
                                                            wxSize(160, 315), wxHSCROLL | wxVSCROLL);
-    pictureWindow->SetScrollbars(2, 2, 200, 148, 0, 0);
+    pictureWindow->SetScrollbars(2, 1, 200, 297, 0, 0);
     new wxStaticBitmap(pictureWindow, wxID_ANY, wxBitmap(ImageFromXpm(kPictureXpm)), wxPoint(0, 0),
                        wxSize(400, 297), 0);
     wxStaticText* product = new wxStaticText(pictureWindow, wxID_ANY, Text(kProductText),

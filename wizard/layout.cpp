@@ -1,5 +1,7 @@
 #include "wizard/main_frame.h"
 
+#include <algorithm>
+
 #include <wx/bitmap.h>
 #include <wx/bmpbndl.h>
 #include <wx/button.h>
@@ -104,7 +106,18 @@ void MainFrame::ScalePicture(const wxSize& size, int step) {
 #endif
     m_picture->SetSize(wxRect(wxPoint(0, 0), size));
     m_picture->SetMinSize(size);
-    m_pictureWindow->SetScrollbars(step, step, size.x / step, size.y / step, 0, 0);
+    // The scroll area is the picture exactly: along each side, the largest step up to `step` that
+    // divides it, so the last step ends on the picture's edge, neither short of it nor in blank.
+    const auto stepAlong = [step](int length) {
+        int along = std::max(step, 1);
+        while (length % along != 0) {
+            --along;
+        }
+        return along;
+    };
+    const int stepX = stepAlong(size.x);
+    const int stepY = stepAlong(size.y);
+    m_pictureWindow->SetScrollbars(stepX, stepY, size.x / stepX, size.y / stepY, 0, 0);
 }
 
 void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {

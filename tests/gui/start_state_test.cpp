@@ -63,8 +63,13 @@ TEST_F(StartStateTest, PictureColumnScrollsOverTheWholePicture) {
     EXPECT_EQ(pictureWindow->GetVirtualSize().x, 400);
     int xUnit = 0, yUnit = 0;
     pictureWindow->GetScrollPixelsPerUnit(&xUnit, &yUnit);
+    // Steps of 2 across the 400 columns; down, 297 rows take steps of 1, so the last row too is
+    // within the scroll area.
     EXPECT_EQ(xUnit, 2);
-    EXPECT_EQ(yUnit, 2);
+    EXPECT_EQ(yUnit, 1);
+    int xUnits = 0, yUnits = 0;
+    pictureWindow->GetVirtualSize(&xUnits, &yUnits);
+    EXPECT_EQ(xUnits, 400);
     EXPECT_EQ(probe->productText()->GetParent(), pictureWindow);
     EXPECT_EQ(probe->productText()->GetBackgroundColour(), wxColour(0, 0, 0));
     EXPECT_EQ(probe->productText()->GetForegroundColour(), wxColour(255, 255, 255));
