@@ -63,7 +63,7 @@ os.environ["AT_SPI_BUS_ADDRESS"] = subprocess.check_output(
 
 import pyatspi  # noqa: E402  (Orca's own process above needs none of the test's imports)
 
-from wizard_on_bus import click, find_application, wait_for_showing  # noqa: E402
+from wizard_on_bus import click, find_application, wait_for_registry, wait_for_showing  # noqa: E402
 
 EN, NL = 0, 1
 LANGUAGE_NAMES = ("English", "Dutch")
@@ -149,19 +149,6 @@ PAGE_WORDS = {
 }
 
 failures = []
-
-
-def wait_for_registry():
-    """The accessibility bus and its registry up and answering, before Orca or the wizard."""
-    deadline = time.time() + 30
-    while True:
-        try:
-            pyatspi.Registry.getDesktop(0).childCount
-            return
-        except Exception as error:  # the bus is still coming up
-            if time.time() > deadline:
-                raise SystemExit(f"FAIL: the accessibility registry never answered: {error}")
-            time.sleep(0.2)
 
 
 def fail(message):

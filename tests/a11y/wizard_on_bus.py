@@ -36,6 +36,19 @@ def process_tree(pid):
     return tree
 
 
+def wait_for_registry(seconds=30):
+    """The accessibility bus and its registry up and answering, before Orca or the wizard."""
+    deadline = time.time() + seconds
+    while True:
+        try:
+            pyatspi.Registry.getDesktop(0).childCount
+            return
+        except Exception as error:  # the bus is still coming up
+            if time.time() > deadline:
+                raise SystemExit(f"FAIL: the accessibility registry never answered: {error}")
+            time.sleep(0.2)
+
+
 def find_application(process, seconds=30):
     """The application object of the started program `process` (or of a process it started),
     once its toolkit's bridge has registered it on the bus; None if that does not happen within

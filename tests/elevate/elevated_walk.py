@@ -23,7 +23,7 @@ os.environ["AT_SPI_BUS_ADDRESS"] = subprocess.check_output(
 import pyatspi  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "a11y"))
-from wizard_on_bus import click, find_application, wait_for_showing  # noqa: E402
+from wizard_on_bus import click, find_application, wait_for_registry, wait_for_showing  # noqa: E402
 
 WIZARD = sys.argv[1]
 UID = int(sys.argv[sys.argv.index("--uid") + 1])
@@ -47,18 +47,6 @@ failures = []
 def fail(message):
     failures.append(message)
     print("FAIL:", message, flush=True)
-
-
-def wait_for_registry():
-    deadline = time.time() + 30
-    while True:
-        try:
-            pyatspi.Registry.getDesktop(0).childCount
-            return
-        except Exception:
-            if time.time() > deadline:
-                raise SystemExit("FAIL: the accessibility registry never answered")
-            time.sleep(0.2)
 
 
 def uid_of(pid):
