@@ -141,6 +141,15 @@ class TourApp : public wxApp {
     }
 
   private:
+    // The window as the program opens it.
+    static MainFrame* NewFrame() {
+        MainFrame* frame = new MainFrame("Joren Dravik", wxDefaultPosition, wxDefaultSize,
+                                         wxDEFAULT_FRAME_STYLE);
+        frame->SetSize(200, 100);
+        frame->Show(true);
+        return frame;
+    }
+
     void Tour() {
         const std::string out = argc > 1 ? std::string(argv[1].utf8_str()) : std::string(".");
 #ifndef _WIN32
@@ -158,10 +167,7 @@ class TourApp : public wxApp {
                      {8, "8-installed"}, {9, "9-not-installed"}, {7, "7-removing"},
                      {10, "10-removed"}};
         for (const auto& language : languages) {
-            MainFrame* frame = new MainFrame("Joren Dravik", wxDefaultPosition, wxDefaultSize,
-                                             wxDEFAULT_FRAME_STYLE);
-            frame->SetSize(200, 100);
-            frame->Show(true);
+            MainFrame* frame = NewFrame();
             // Shown and painted first, as the user sees it before choosing a language.
             Settle();
             MainFrameProbe probe(frame);
@@ -183,10 +189,7 @@ class TourApp : public wxApp {
         // The installed page once more, reached by a walk from the first page, as a user reaches
         // it: the boxes must fill the window there as on a page shown anew.
         for (const auto& language : languages) {
-            MainFrame* frame = new MainFrame("Joren Dravik", wxDefaultPosition, wxDefaultSize,
-                                             wxDEFAULT_FRAME_STYLE);
-            frame->SetSize(200, 100);
-            frame->Show(true);
+            MainFrame* frame = NewFrame();
             Settle();
             MainFrameProbe probe(frame);
             if (language.language != 1) {
