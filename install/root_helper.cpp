@@ -297,11 +297,19 @@ Answer WriteCarried(const std::string& parent, bool program) {
 
 Answer RemoveFiles() {
     Answer answer;
+    Descriptor top;
     Descriptor folder;
-    const int error = OpenInstallFolder(kRemovalParent, folder);
-    if (error == ENOENT || error == ENOTDIR) {
-        answer.outcome = kFolderMissing;
-        return answer;
+    int error = OpenSafeFolder(kRemovalParent, top);
+    if (error == 0) {
+        // Missing as the window sees it (a link to a folder counts as one there); a link is then
+        // found by the open, which never follows one.
+        struct stat info;
+        if (fstatat(top.get(), kFolderName, &info, 0) != 0 || !S_ISDIR(info.st_mode)) {
+            answer.outcome = kFolderMissing;
+            return answer;
+        }
+        folder.Reset(OpenFolderIn(top.get(), kFolderName));
+        error = folder.get() < 0 ? errno : CheckRootsAlone(folder.get());
     }
     answer.outcome = kFolderPresent;
     for (int i = 0; i < 3; ++i) {
