@@ -93,6 +93,17 @@ class Helper {
         }
         return std::nullopt;
     }
+    // Sends without waiting for the answer.
+    bool Post(helper::Request request, const std::string& path) {
+        const std::string message = Message(static_cast<std::uint16_t>(request), path);
+        return send(m_fd, message.data(), message.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(message.size());
+    }
+    void Kill() {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
     void Hangup() {
         close(m_fd);
         m_fd = -1;
@@ -329,6 +340,72 @@ TEST_F(HostileClient, RemovesNothingThroughALinkInTheRemovalFolder) {
     EXPECT_EQ(Listing(), before);
     fs::remove("/opt/ZELTRIX-100");
     fs::remove("/srv/target/ZELTRIX-100/sqlite.db");
+}
+
+// The entries of the installation folder: each must be one of the carried files, whole, or (until
+// the next run) one of the temporaries of an interrupted write.
+void ExpectOnlyWholeFiles(const std::string& folder, bool temporariesAllowed) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename();
+        if (name == "ZELTRIX-100.exe") {
+            EXPECT_EQ(fs::file_size(entry.path()), 9666560u) << "a program cut short";
+        } else if (name == "sqlite.db") {
+            EXPECT_EQ(fs::file_size(entry.path()), 16384u) << "a database cut short";
+        } else {
+            EXPECT_TRUE(temporariesAllowed) << name << " outlived the next run";
+            EXPECT_NE(name.find(".tmp"), std::string::npos) << name;
+        }
+    }
+}
+
+// The helper killed at any time while it writes, with no file there before and over the files of
+// an earlier installation: nothing cut short takes a file's name, and the next run's writes leave
+// nothing of it. The window's process killed while the helper writes: the helper finishes the
+// request and ends cleanly.
+TEST_F(HostileClient, AKillOfEitherProcessLeavesNothingThatOutlivesTheNextRun) {
+    const std::string parent = "/opt/safe/a";
+    const std::string folder = parent + "/ZELTRIX-100";
+    for (const bool earlier : {false, true}) {
+        for (int delay = 0; delay <= 60000; delay += 3000) {
+            SCOPED_TRACE((earlier ? "over an earlier installation, killed after " : "killed after ") +
+                         std::to_string(delay) + " us");
+            fs::remove_all(folder);
+            if (earlier) {
+                Helper before;
+                ASSERT_TRUE(before.Greeted());
+                before.Ask(helper::Request::kMakeFolder, parent);
+                before.Ask(helper::Request::kWriteProgram, parent);
+            }
+            {
+                Helper helper;
+                ASSERT_TRUE(helper.Greeted());
+                helper.Ask(helper::Request::kMakeFolder, parent);
+                ASSERT_TRUE(helper.Post(helper::Request::kWriteProgram, parent));
+                usleep(static_cast<useconds_t>(delay));
+                helper.Kill();
+            }
+            ExpectOnlyWholeFiles(folder, true);
+            Helper next;
+            ASSERT_TRUE(next.Greeted());
+            const std::optional<helper::Answer> program =
+                next.Ask(helper::Request::kWriteProgram, parent);
+            ASSERT_TRUE(program);
+            EXPECT_EQ(program->outcome, helper::kFileWritten);
+            ExpectOnlyWholeFiles(folder, false);
+        }
+    }
+    fs::remove_all(folder);
+    Helper helper;
+    ASSERT_TRUE(helper.Greeted());
+    helper.Ask(helper::Request::kMakeFolder, parent);
+    ASSERT_TRUE(helper.Post(helper::Request::kWriteProgram, parent));
+    helper.Hangup();
+    const std::optional<int> status = helper.Ended(20);
+    ASSERT_TRUE(status) << "the helper outlived its window by 20 s";
+    EXPECT_TRUE(WIFEXITED(*status)) << *status;
+    ExpectOnlyWholeFiles(folder, false);
+    EXPECT_TRUE(fs::exists(folder + "/ZELTRIX-100.exe"));
+    fs::remove_all(folder);
 }
 
 }  // namespace
