@@ -7,12 +7,18 @@
 #   unixexec: address; the program it names must never run as root;
 # - xsettings-module: an XSETTINGS manager of the user's publishes Gtk/Modules naming a library of
 #   the user's; its constructor must never run as root.
+# With the step runner ($3), the wizard's real installation step into a parent folder the user
+# chose, run as root for the user (SUDO_UID) as sudo runs it:
+# - chosen-parent-link: in a parent folder of the user's, ZELTRIX-100 is a link to a folder only
+#   root may enter: nothing in it may change;
+# - users-parent: a parent folder of the user's own: the folder and files made are the user's.
 # Needs root (it says SKIP and ends with 77 otherwise), sudo, Xvfb, xauth, xprop and a C compiler
 # with the X11 headers. Works in private mount and network namespaces; the user and the sudoers
 # entry go again at the end.
 set -euo pipefail
 case=$1
 wizard=$(realpath "$2")
+runner=${3:+$(realpath "$3")}
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -21,7 +27,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 if [ -z "${ZELTRIX_PRIVATE_NAMESPACES:-}" ]; then
   exec unshare --mount --propagation private --net --pid --fork --mount-proc \
-    env ZELTRIX_PRIVATE_NAMESPACES=1 bash "$0" "$case" "$wizard"
+    env ZELTRIX_PRIVATE_NAMESPACES=1 bash "$0" "$case" "$wizard" ${runner:+"$runner"}
 fi
 # A /tmp of the test's own too: the display's lock and socket files are named there.
 mount -t tmpfs -o size=64m,mode=0755 tmpfs /opt
@@ -120,8 +126,47 @@ judge() {
   echo "$what was reached by the user $user ($uid) alone"
 }
 
+# The installation step as root runs it for the user after sudo; its logs shown.
+run_step() {
+  env -i HOME=/root USER=root LOGNAME=root PATH=/usr/bin:/bin LANG=C.UTF-8 SUDO_UID="$uid" \
+    SUDO_GID="$uid" SUDO_USER="$user" DISPLAY=:0 XAUTHORITY="$xauthority" \
+    timeout 120 "$runner" split install "$1" >"$work/step.out" 2>&1 || true
+  sed 's/^/   step: /' "$work/step.out"
+}
+
 result=0
 case $case in
+  chosen-parent-link)
+    start_display
+    install -d -m 0700 "$work/rootonly" "$work/rootonly/ZELTRIX-100"
+    printf "root's data\n" >"$work/rootonly/ZELTRIX-100/sqlite.db"
+    runuser -u "$user" -- mkdir "$home/parent"
+    runuser -u "$user" -- ln -s "$work/rootonly/ZELTRIX-100" "$home/parent/ZELTRIX-100"
+    before=$(find "$work/rootonly" -printf '%M %u %s %p\n' | sort -k4; sha256sum <"$work/rootonly/ZELTRIX-100/sqlite.db")
+    run_step "$home/parent"
+    after=$(find "$work/rootonly" -printf '%M %u %s %p\n' | sort -k4; sha256sum <"$work/rootonly/ZELTRIX-100/sqlite.db")
+    echo "-- root's folder behind the link, after the step:"
+    echo "$after" | sed 's/^/   /'
+    grep -q '^== install step' "$work/step.out" || { echo "FAIL: the step did not run"; result=1; }
+    if [ "$before" != "$after" ]; then
+      echo "FAIL: root wrote through the user's link into a folder only root may enter"
+      result=1
+    fi
+    ;;
+  users-parent)
+    start_display
+    runuser -u "$user" -- mkdir "$home/mine"
+    run_step "$home/mine"
+    echo "-- the user's parent folder after the step:"
+    find "$home/mine" -printf '%M %u %p\n' | sort -k3 | sed 's/^/   /'
+    for path in "$home/mine/ZELTRIX-100" "$home/mine/ZELTRIX-100/ZELTRIX-100.exe" \
+        "$home/mine/ZELTRIX-100/sqlite.db"; do
+      if [ "$(stat -c %U "$path" 2>/dev/null)" != "$user" ]; then
+        echo "FAIL: $path is not the user's: $(stat -c %U "$path" 2>&1)"
+        result=1
+      fi
+    done
+    ;;
   display)
     record=$marks/display
     python3 "$here/display_recorder.py" "$record" /tmp/.X11-unix/X7 60 &
