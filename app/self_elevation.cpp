@@ -182,9 +182,6 @@ std::optional<int> SplitForDesktopUser() {
             const size_t equals = entry.find('=');
             setenv(entry.substr(0, equals).c_str(), entry.c_str() + equals + 1, 1);
         }
-        if (chdir(user->home.c_str()) != 0) {
-            // The folder it was started in stays the current one.
-        }
         g_splitWindow = true;
         helper::Connect(ends[1]);
         return std::nullopt;
