@@ -11,7 +11,9 @@
 # chose, run as root for the user (SUDO_UID) as sudo runs it:
 # - chosen-parent-link: in a parent folder of the user's, ZELTRIX-100 is a link to a folder only
 #   root may enter: nothing in it may change;
-# - users-parent: a parent folder of the user's own: the folder and files made are the user's.
+# - users-parent: a parent folder of the user's own: the folder and files made are the user's;
+# - helper-gone: the root helper killed once the window's process is up: the installation into
+#   /opt writes its failure lines and the step ends, with no wait.
 # Needs root (it says SKIP and ends with 77 otherwise), sudo, Xvfb, xauth, xprop and a C compiler
 # with the X11 headers. Works in private mount and network namespaces; the user and the sudoers
 # entry go again at the end.
@@ -152,6 +154,36 @@ case $case in
       echo "FAIL: root wrote through the user's link into a folder only root may enter"
       result=1
     fi
+    ;;
+  helper-gone)
+    start_display
+    env -i HOME=/root USER=root LOGNAME=root PATH=/usr/bin:/bin LANG=C.UTF-8 SUDO_UID="$uid" \
+      SUDO_GID="$uid" SUDO_USER="$user" DISPLAY=:0 XAUTHORITY="$xauthority" \
+      "$runner" split install /opt >"$work/step.out" 2>&1 &
+    helper=$!
+    window=
+    for _ in $(seq 100); do
+      window=$(pgrep -P "$helper" || true)
+      [ -z "$window" ] || break
+      sleep 0.05
+    done
+    [ -n "$window" ] || { echo "FAIL: no window's process came up"; exit 1; }
+    kill -KILL "$helper"
+    wait "$helper" 2>/dev/null || true
+    for _ in $(seq 600); do kill -0 "$window" 2>/dev/null || break; sleep 0.1; done
+    sed 's/^/   step: /' "$work/step.out"
+    if kill -0 "$window" 2>/dev/null; then
+      echo "FAIL: the window's process was still running 60 s after its helper was killed"
+      result=1
+    fi
+    expected=$(printf '%s\n' "Directory ZELTRIX-100 not created " "File ZELTRIX-100.exe not copied " \
+      "File sqlite.db not copied ")
+    errors=$(sed -n '/^== errors$/,/^== end$/p' "$work/step.out" | sed '1d;$d' | tr -d '\r')
+    if [ "$errors" != "$expected" ]; then
+      echo "FAIL: the failure lines are not the usual ones"
+      result=1
+    fi
+    [ ! -e /opt/ZELTRIX-100 ] || { echo "FAIL: something was installed"; result=1; }
     ;;
   users-parent)
     start_display
