@@ -1,19 +1,25 @@
-// The Linux program's entry, instead of the one wxIMPLEMENT_APP writes: a user who starts it on a
-// display is asked for root's rights through pkexec before GTK starts in this process; run as root
-// for a desktop user, it finds that user's accessibility bus before GTK looks for one, and keeps
-// the toolkit out of root's home.
+// The Linux program's entry, instead of the one wxIMPLEMENT_APP writes. Before any toolkit code:
+// the copy pkexec starts is the root helper alone; root started for a desktop user splits into
+// the helper and the window's process with the user's rights; a user on a display asks for the
+// helper through pkexec. The window never runs as root for anyone but root.
 
 #include <wx/app.h>
 
+#include <unistd.h>
+
+#include <cstring>
+
 #include "app/self_elevation.h"
+#include "install/root_helper.h"
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> ended = RunElevatedCopy(argc > 0 ? argv[0] : "zeltrix-setup"))
+    if (argc == 2 && std::strcmp(argv[1], helper::kHelperArgument) == 0)
+        return helper::Serve(STDIN_FILENO);
+    if (const std::optional<int> ended = SplitForDesktopUser())
         return *ended;
-    const std::string runtime = PrepareForDesktopUser();
+    if (const std::optional<int> ended = StartRootHelper(argc > 0 ? argv[0] : "zeltrix-setup"))
+        return *ended;
     // As in the entry wxIMPLEMENT_APP writes.
     wxDISABLE_DEBUG_SUPPORT();
-    const int code = wxEntry(argc, argv);
-    RemoveRuntimeFolder(runtime);
-    return code;
+    return wxEntry(argc, argv);
 }

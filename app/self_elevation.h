@@ -1,48 +1,41 @@
 #pragma once
 
-// Linux: a desktop user who starts the wizard gets it with root's rights through pkexec, which
-// shows the desktop's own password dialog, as the Windows manifest makes Windows ask. No wx here:
-// this runs before any toolkit is started.
+// Linux: the wizard's window always runs with the desktop user's rights, and a small root helper
+// (install/root_helper.h) does the writes in a folder only root may change. Started as root for a
+// desktop user (sudo, pkexec), the program splits in two; started by the user on a display, it
+// asks for its helper through pkexec, which shows the desktop's own password dialog, as the
+// Windows manifest makes Windows ask. No wx here: this runs before any toolkit is started.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-// Restarts the program through pkexec when a user other than root started it on a display. Returns
-// the exit code the program must end with (the elevated copy's own, or pkexec's when the user
-// cancelled or was refused), or nothing when the program runs on as it is: already root, no
-// display, started by this same call (the copy that pkexec started), no pkexec, or no polkit agent
-// to ask.
-std::optional<int> RunElevatedCopy(const char* program_name);
+#include "install/xdg_acting_user.h"
 
-// The command pkexec is given: env with only what a window needs (the display, its key, the
-// language) and the program's absolute path. `environment` is the caller's, "NAME=VALUE" each.
-// Empty when the program cannot be named to env (a path holding '=').
-std::vector<std::string> ElevatedCommand(const std::vector<std::string>& environment,
-                                         const std::string& program, const std::string& home);
+// Run as root for a desktop user (SUDO_UID, PKEXEC_UID): splits into the helper, which stays root
+// in this process, and the window's process, a child that drops to the user for good and takes
+// the user's own environment. In the helper, returns the exit code to end with once the window's
+// process ended; in the window's process, and when there is no user to act for (a root login),
+// returns nothing and the program runs on.
+std::optional<int> SplitForDesktopUser();
 
-// Whether `address` names the user's accessibility bus by a Unix socket alone: a D-Bus address
-// that root may connect to on the user's word. Any other transport (tcp, unixexec, launchd,
-// autolaunch) or a list of addresses is refused.
-bool IsPlainUnixSocketAddress(const std::string& address);
+// The window's environment when root splits for `user`: HOME, USER and LOGNAME from the password
+// database, the user's runtime folder and session bus where they are the user's, the display and
+// its key and the language as given, and a plain PATH. `given` is root's, "NAME=VALUE" each.
+std::vector<std::string> WindowEnvironment(const std::vector<std::string>& given,
+                                           const xdg::User& user);
 
-// How pkexec's end reads: the elevated copy ran (its exit code), the user cancelled or was
-// refused, or nothing could ask (no agent, no polkit daemon) and the program runs on as the user.
+// Started by a user other than root on a display: starts the helper as `pkexec PROGRAM
+// --root-helper`, speaking over its standard input. Returns the exit code to end with when the
+// user cancelled or was refused; nothing when the program runs on, with its helper or, where
+// nobody could be asked (no pkexec, no agent, no polkit daemon, a copy that is not root), without.
+std::optional<int> StartRootHelper(const char* program_name);
+
+// The command that starts the helper: pkexec, the program's absolute path, the helper's argument.
+// Empty when the program has no absolute path.
+std::vector<std::string> HelperCommand(const std::string& pkexec, const std::string& program);
+
+// How pkexec's end reads: the command ran (its exit code), the user cancelled or was refused, or
+// nothing could ask (no agent, no polkit daemon).
 enum class PkexecOutcome { kRan, kRefused, kNobodyAsked };
 PkexecOutcome ReadPkexecEnd(int exit_code, const std::string& pkexec_errors);
-
-// The address of the accessibility bus of the desktop user a root wizard acts for, read from that
-// user's session bus, for GTK to find the user's screen reader: sudo and pkexec drop both buses'
-// addresses. Running as that user (before pkexec), the session bus is the one of the environment;
-// running as root for SUDO_UID or PKEXEC_UID, it is that user's /run/user/UID/bus, if that user
-// owns it, asked by a child with that user's rights. Empty when there is none, or when it answers
-// anything but a Unix socket.
-std::string UserAccessibilityBus();
-
-// Before GTK starts, when this process runs as root for a desktop user: AT_SPI_BUS_ADDRESS names
-// that user's accessibility bus (a Unix socket only), no session bus is looked for, so that GLib
-// launches none of root's own, and the toolkit gets a runtime folder of root's own in /tmp rather
-// than root's home. Returns that folder, for RemoveRuntimeFolder once the program ends; empty when
-// none was made.
-std::string PrepareForDesktopUser();
-void RemoveRuntimeFolder(const std::string& folder);

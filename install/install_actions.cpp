@@ -1,5 +1,7 @@
 #include "wizard/main_frame.h"
 
+#include <cerrno>
+
 #include <wx/dirdlg.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
@@ -11,6 +13,9 @@
 
 #include "install/platform.h"
 #include "payload/payload.h"
+#ifndef __WINDOWS__
+#include "install/root_helper.h"
+#endif
 
 namespace {
 
@@ -72,6 +77,32 @@ std::wstring ToolkitFileNameText(const std::string& bytes) {
 
 [[maybe_unused]] const bool kToolkitFileNames =
     (platform::SetFileNameEncoding(ToolkitFileNameBytes, ToolkitFileNameText), true);
+
+// A parent folder this user cannot write is root's: the root helper, if there is one, writes
+// there, from the carried images of its own. Its answer is reported as the writes here report.
+bool ForRootHelper(const wxString& parent) {
+    return helper::ForFolder(ToolkitFileNameBytes(parent.ToStdWstring()));
+}
+
+long AskRootHelper(helper::Request request, const wxString& parent, const wxString& path) {
+    const helper::Answer answer = helper::Ask(request, ToolkitFileNameBytes(parent.ToStdWstring()));
+    if (answer.outcome == helper::kFileWritten) {
+        return answer.count;
+    }
+    errno = answer.error;
+    switch (answer.outcome) {
+        case helper::kFileNotWritten:
+            wxLogSysError("can't write file '%s'", path);
+            break;
+        case helper::kFileNotPlaced:
+            wxLogSysError("can't put file '%s' in place", path);
+            break;
+        default:
+            wxLogSysError("can't create file '%s'", path);
+            break;
+    }
+    return -1;
+}
 #endif
 
 }  // namespace
@@ -112,6 +143,21 @@ void MainFrame::AppendError(const wxString& line) {
 
 void MainFrame::CreateInstallDir() {
     const wxString folder = m_dirText->GetValue() + platform::kPathSeparator + "ZELTRIX-100";
+#ifndef __WINDOWS__
+    if (ForRootHelper(m_dirText->GetValue())) {
+        const helper::Answer answer = helper::Ask(
+            helper::Request::kMakeFolder, ToolkitFileNameBytes(m_dirText->GetValue().ToStdWstring()));
+        if (answer.outcome == helper::kFolderExisted) {
+            m_log->AppendText("Directory ZELTRIX-100 already exists \r\n");
+        } else if (answer.outcome == helper::kFolderCreated) {
+            m_log->AppendText("Directory ZELTRIX-100 created \r\n");
+        } else {
+            AppendError("Directory ZELTRIX-100 not created \r\n");
+        }
+        m_gauge->SetValue(1);
+        return;
+    }
+#endif
     if (wxDirExists(folder)) {
         m_log->AppendText("Directory ZELTRIX-100 already exists \r\n");
     } else if (platform::MakeDirectory(folder.wc_str()) == 0) {
@@ -124,12 +170,26 @@ void MainFrame::CreateInstallDir() {
 
 void MainFrame::WriteApplication() {
     const wxString path = InstalledFilePath(m_dirText->GetValue(), "ZELTRIX-100.exe");
+#ifndef __WINDOWS__
+    if (ForRootHelper(m_dirText->GetValue())) {
+        ReportCopy("ZELTRIX-100.exe",
+                   AskRootHelper(helper::Request::kWriteProgram, m_dirText->GetValue(), path));
+        return;
+    }
+#endif
     ReportCopy("ZELTRIX-100.exe", WriteWholeFile(path, kAppImageParts, WXSIZEOF(kAppImageParts),
                                                   platform::FileUse::Program));
 }
 
 void MainFrame::WriteDatabase() {
     const wxString path = InstalledFilePath(m_dirText->GetValue(), "sqlite.db");
+#ifndef __WINDOWS__
+    if (ForRootHelper(m_dirText->GetValue())) {
+        ReportCopy("sqlite.db",
+                   AskRootHelper(helper::Request::kWriteDatabase, m_dirText->GetValue(), path));
+        return;
+    }
+#endif
     const CarriedPiece database[] = {{kProfileDbImage, kProfileDbImageSize}};
     ReportCopy("sqlite.db", WriteWholeFile(path, database, WXSIZEOF(database),
                                             platform::FileUse::Data));

@@ -79,6 +79,24 @@ int WriteLink(const LinkWrite& link) {
     return xdg::WriteFileWhole(link.path, link.temporary, link.text, link.size, link.mode);
 }
 
+// The XDG Base Directory rules: a missing data folder is made, and the folders above it that are
+// missing, with mode 0700 whatever the umask. 0 or the failing errno.
+int MakeMissingFolders(const std::string& folder) {
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        if (mkdir(part.c_str(), 0700) == 0) {
+            if (chmod(part.c_str(), 0700) != 0) {
+                return errno;
+            }
+        } else if (errno != EEXIST) {
+            return errno;
+        }
+        if (end == std::string::npos) {
+            return 0;
+        }
+    }
+}
+
 void SendAnswer(int fd, const void* answer, std::size_t size) {
     while (write(fd, answer, size) < 0 && errno == EINTR) {
     }
@@ -177,6 +195,12 @@ HRESULT CreateShellLink(const wchar_t* target, const wchar_t* workingDir,
     const LinkWrite write{link.c_str(), temporary.data(), text.data(), text.size(), 0755};
     const std::optional<xdg::User> user = xdg::UserActedFor();
     if (!user) {
+        const std::optional<std::string> menu = xdg::StartMenuFolder();
+        if (menu && *menu == xdg::FolderOf(link) && !IsFolder(menu->c_str())) {
+            if (const int error = MakeMissingFolders(*menu)) {
+                return HresultFromErrno(error);
+            }
+        }
         const int error = WriteLink(write);
         return error == 0 ? kOk : HresultFromErrno(error);
     }

@@ -6,6 +6,11 @@
 #include <wx/textctrl.h>
 
 #include "install/platform.h"
+#ifndef __WINDOWS__
+#include <cerrno>
+
+#include "install/root_helper.h"
+#endif
 
 namespace {
 
@@ -19,11 +24,46 @@ bool RemoveFile(const wxString& path) {
     return false;
 }
 
+#ifndef __WINDOWS__
+// The removal folder's parent is root's: the root helper, if there is one, removes there.
+bool ForRootHelper() {
+    const wxString folder(platform::kRemovalFolder);
+    return helper::ForFolder(folder.BeforeLast('/').ToStdString());
+}
+#endif
+
 }  // namespace
 
 // The removal always looks in the fixed folder, never where the user installed.
 void MainFrame::RemoveInstalledFiles() {
     const wxString folder(platform::kRemovalFolder);
+#ifndef __WINDOWS__
+    if (ForRootHelper()) {
+        const helper::Answer answer = helper::Ask(helper::Request::kRemoveFiles);
+        const bool refused = answer.outcome == helper::kRefused;
+        if (answer.outcome == helper::kFolderPresent || (refused && wxDirExists(folder))) {
+            int i = 0;
+            for (const char* name : {"ZELTRIX-100.exe", "ZELTRIX-100.txt", "sqlite.db"}) {
+                const wxString path = folder + platform::kPathSeparator + name;
+                // A helper that is gone removed nothing: what is there stays.
+                int outcome = refused ? (wxFileExists(path) ? helper::kNotRemoved
+                                                            : helper::kNotExisting)
+                                      : answer.files[i];
+                if (outcome == helper::kNotRemoved) {
+                    errno = refused ? answer.error : answer.fileErrors[i];
+                    wxLogSysError("File '%s' couldn't be removed", path);
+                }
+                m_removeLog->AppendText(wxString("File ") + name +
+                                        (outcome == helper::kRemoved      ? " removed \r\n"
+                                         : outcome == helper::kNotRemoved ? " not removed \r\n"
+                                                                          : " not existing \r\n"));
+                ++i;
+            }
+        }
+        m_removeGauge->SetValue(1);
+        return;
+    }
+#endif
     if (wxDirExists(folder)) {
         // What an interrupted installation left would keep the folder from going.
         for (const wchar_t* name : {L"ZELTRIX-100.exe", L"sqlite.db"}) {
@@ -43,6 +83,23 @@ void MainFrame::RemoveInstalledFiles() {
 
 void MainFrame::RemoveInstallDir() {
     const wxString folder(platform::kRemovalFolder);
+#ifndef __WINDOWS__
+    if (ForRootHelper()) {
+        const helper::Answer answer = helper::Ask(helper::Request::kRemoveFolder);
+        if (answer.outcome == helper::kFolderMissing ||
+            (answer.outcome == helper::kRefused && !wxDirExists(folder))) {
+            m_removeLog->AppendText("Directory ZELTRIX-100 not existing \r\n");
+        } else if (answer.outcome == helper::kFolderRemoved) {
+            m_removeLog->AppendText("Directory ZELTRIX-100 removed \r\n");
+        } else {
+            errno = answer.error;
+            wxLogSysError("Directory '%s' couldn't be removed", folder);
+            m_removeLog->AppendText("Directory ZELTRIX-100 not removed \r\n");
+        }
+        m_removeGauge->SetValue(2);
+        return;
+    }
+#endif
     if (wxDirExists(folder)) {
         m_removeLog->AppendText(wxRmdir(folder) ? "Directory ZELTRIX-100 removed \r\n"
                                                 : "Directory ZELTRIX-100 not removed \r\n");

@@ -52,6 +52,7 @@ std::optional<xdg::User> LookUpUser(uid_t uid) {
     xdg::User user;
     user.uid = entry.pw_uid;
     user.gid = entry.pw_gid;
+    user.name = entry.pw_name;
     user.home = entry.pw_dir;
     // The supplementary groups now, in the parent: the child may not ask NSS.
     int count = 16;

@@ -15,7 +15,8 @@ namespace xdg {
 struct User {
     uid_t uid = 0;
     gid_t gid = 0;
-    std::string home;  // from the password database
+    std::string name;  // from the password database, as is the home
+    std::string home;
     std::vector<gid_t> groups;
 };
 

@@ -5,106 +5,57 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// What pkexec runs: env, the variables a window needs, and the program.
-TEST(ElevatedCommand, PassesOnlyDisplayLanguageAndAPlainBus) {
-    const std::vector<std::string> environment = {
-        "DISPLAY=:7",
-        "XAUTHORITY=/home/alice/.Xauthority",
-        "LANG=nl_NL.UTF-8",
-        "LANGUAGE=nl:en",
-        "LC_MESSAGES=nl_NL.UTF-8",
-        "LC_ALL=nl_NL.UTF-8",
-        "AT_SPI_BUS_ADDRESS=unix:path=/run/user/1000/at-spi/bus_0,guid=0123abcd",
-        "LD_PRELOAD=/home/alice/evil.so",
-        "LD_LIBRARY_PATH=/home/alice/lib",
-        "GTK_MODULES=evil",
-        "GTK3_MODULES=evil",
-        "GTK_PATH=/home/alice/gtk",
-        "GIO_EXTRA_MODULES=/home/alice/gio",
-        "GCONV_PATH=/home/alice/gconv",
-        "GDK_PIXBUF_MODULE_FILE=/home/alice/loaders.cache",
-        "XDG_DATA_DIRS=/home/alice/share",
-        "HOME=/home/alice",
-        "LCX=1",
-        "LC_=1",
-        "LC_lower=1",
-        "DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/1000/bus",
-    };
-    const std::vector<std::string> expected = {
-        "/usr/bin/env",
-        "DISPLAY=:7",
-        "XAUTHORITY=/home/alice/.Xauthority",
-        "LANG=nl_NL.UTF-8",
-        "LANGUAGE=nl:en",
-        "LC_MESSAGES=nl_NL.UTF-8",
-        "LC_ALL=nl_NL.UTF-8",
-        "AT_SPI_BUS_ADDRESS=unix:path=/run/user/1000/at-spi/bus_0,guid=0123abcd",
-        "ZELTRIX_ELEVATED=1",
-        "/opt/tools/zeltrix-setup",
-    };
-    EXPECT_EQ(ElevatedCommand(environment, "/opt/tools/zeltrix-setup", "/home/alice"), expected);
-}
-
-// Without XAUTHORITY, Xlib reads ~/.Xauthority; root's home has none of the user's, so the file is
-// named when it is there, and nothing is named when it is not.
-TEST(ElevatedCommand, NamesTheUsualDisplayKeyOnlyWhereItIs) {
-    char folder[] = "/tmp/zeltrix-elevation-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string home = folder;
-    const std::vector<std::string> environment = {"DISPLAY=:3", "LANG=C.UTF-8"};
-
-    EXPECT_EQ(ElevatedCommand(environment, "/usr/bin/zeltrix-setup", home),
-              (std::vector<std::string>{"/usr/bin/env", "DISPLAY=:3", "LANG=C.UTF-8",
-                                        "ZELTRIX_ELEVATED=1", "/usr/bin/zeltrix-setup"}));
-    std::ofstream(home + "/.Xauthority") << "key";
-    EXPECT_EQ(ElevatedCommand(environment, "/usr/bin/zeltrix-setup", home),
-              (std::vector<std::string>{"/usr/bin/env", "DISPLAY=:3",
-                                        "XAUTHORITY=" + home + "/.Xauthority", "LANG=C.UTF-8",
-                                        "ZELTRIX_ELEVATED=1", "/usr/bin/zeltrix-setup"}));
-    std::remove((home + "/.Xauthority").c_str());
-    rmdir(folder);
-}
-
-// A path env would take for a variable, or a relative one, cannot be handed on.
-TEST(ElevatedCommand, RefusesAProgramEnvCannotRun) {
-    const std::vector<std::string> environment = {"DISPLAY=:1"};
-    for (const char* program : {"", "zeltrix-setup", "/home/a=b/zeltrix-setup"}) {
+// What pkexec runs: the program itself, which its dialog then names, and the helper's argument;
+// no env and nothing of the environment.
+TEST(HelperCommand, IsPkexecTheProgramAndTheHelperArgument) {
+    EXPECT_EQ(HelperCommand("/usr/bin/pkexec", "/opt/tools/zeltrix-setup"),
+              (std::vector<std::string>{"/usr/bin/pkexec", "/opt/tools/zeltrix-setup",
+                                        "--root-helper"}));
+    for (const char* program : {"", "zeltrix-setup", "bin/zeltrix-setup"}) {
         SCOPED_TRACE(program);
-        EXPECT_TRUE(ElevatedCommand(environment, program, "").empty());
+        EXPECT_TRUE(HelperCommand("/usr/bin/pkexec", program).empty());
     }
 }
 
-TEST(PlainUnixSocketAddress, TakesOneUnixSocketAndNothingElse) {
-    const struct {
-        const char* address;
-        bool taken;
-    } cases[] = {
-        {"unix:path=/run/user/1000/at-spi/bus_0", true},
-        {"unix:abstract=/tmp/dbus-Xq3Y,guid=4f1e2d3c", true},
-        {"unix:path=/tmp/with%20space", true},
-        {"unix:path=/tmp/a,abstract=/tmp/b", false},
-        {"unix:path=/tmp/bus;unixexec:path=/bin/sh,argv1=-c", false},
-        {"unixexec:path=/bin/sh,argv1=-c,argv2=touch%20/root/owned", false},
-        {"tcp:host=127.0.0.1,port=4000", false},
-        {"autolaunch:", false},
-        {"unix:tmpdir=/tmp", false},
-        {"unix:dir=/tmp", false},
-        {"unix:", false},
-        {"unix:path=", false},
-        {"unix:path=/tmp/bad%2", false},
-        {"unix:path=/tmp/new\nline", false},
-        {"", false},
+// The window's process takes the user's own environment: who they are from the password
+// database, never from what root was given; the display and language as given; nothing else.
+TEST(WindowEnvironment, IsTheUsersOwn) {
+    const std::vector<std::string> given = {
+        "DISPLAY=:7",
+        "XAUTHORITY=/home/alice/.Xauthority",
+        "LANG=nl_NL.UTF-8",
+        "LANGUAGE=nl:en",
+        "LC_MESSAGES=nl_NL.UTF-8",
+        "HOME=/root",
+        "USER=root",
+        "LOGNAME=root",
+        "SUDO_UID=1000",
+        "PKEXEC_UID=1000",
+        "PATH=/root/bin:/usr/sbin",
+        "AT_SPI_BUS_ADDRESS=unixexec:path=/home/alice/x.sh",
+        "DBUS_SESSION_BUS_ADDRESS=unix:path=/tmp/elsewhere",
+        "XDG_RUNTIME_DIR=/tmp/elsewhere",
+        "LD_PRELOAD=/home/alice/evil.so",
+        "GTK_MODULES=evil",
+        "LCX=1",
+        "LC_lower=1",
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.address);
-        EXPECT_EQ(IsPlainUnixSocketAddress(c.address), c.taken);
-    }
+    xdg::User user;
+    // A user with no runtime folder: there is none of theirs to name.
+    user.uid = 4000000001u;
+    user.gid = 4000000001u;
+    user.name = "alice";
+    user.home = "/home/alice";
+    EXPECT_EQ(WindowEnvironment(given, user),
+              (std::vector<std::string>{"HOME=/home/alice", "USER=alice", "LOGNAME=alice",
+                                        "PATH=/usr/local/bin:/usr/bin:/bin", "DISPLAY=:7",
+                                        "XAUTHORITY=/home/alice/.Xauthority", "LANG=nl_NL.UTF-8",
+                                        "LANGUAGE=nl:en", "LC_MESSAGES=nl_NL.UTF-8"}));
 }
 
 // pkexec(1): 126 dismissed, 127 not authorised or no authorisation to be had; its words say which.

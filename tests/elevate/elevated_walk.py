@@ -2,8 +2,9 @@
 """The wizard program (argument 1) started by the user this runs as, found on the accessibility
 bus, whoever it runs as then. --uid N: the process that shows the window must run as uid N.
 --path P: the PATH the wizard is started with. --report DIR: the process id of the first wizard is
-written to DIR/wizard-pid, and the walk waits for DIR/environ, which the caller, as root, writes
-from it; every wizard's process id is added to DIR/wizard-pids. --walk: an installation with both links and then a
+written to DIR/wizard-pid, and the walk waits for DIR/helper, which the caller, as root, writes
+from its helper; every wizard's process id is added to DIR/wizard-pids. --modes: the installed
+folder and program must be 0755 and the database 0644, whatever the umask. --walk: an installation with both links and then a
 removal, each through accessibility actions, with the links checked in the user's own folders
 (the desktop folder its user-dirs.dirs names). Without --walk the wizard is ended once it shows.
 """
@@ -14,8 +15,7 @@ import subprocess
 import sys
 import time
 
-# The test and the wizard on this session's accessibility bus; the wizard hands it on to the copy
-# that pkexec starts as root.
+# The test and the wizard on this session's accessibility bus.
 os.environ["AT_SPI_BUS_ADDRESS"] = subprocess.check_output(
     ["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply=literal", "/org/a11y/bus",
      "org.a11y.Bus.GetAddress"], timeout=30, text=True).strip()
@@ -30,6 +30,7 @@ UID = int(sys.argv[sys.argv.index("--uid") + 1])
 PATH = sys.argv[sys.argv.index("--path") + 1]
 REPORT = sys.argv[sys.argv.index("--report") + 1] if "--report" in sys.argv else None
 WALK = "--walk" in sys.argv
+MODES = "--modes" in sys.argv
 HOME = os.environ["HOME"]
 
 
@@ -114,7 +115,7 @@ def install():
         with open(os.path.join(REPORT, "wizard-pid"), "w") as out:
             out.write(str(wizard.pid))
         deadline = time.time() + 30
-        while not os.path.exists(os.path.join(REPORT, "environ")) and time.time() < deadline:
+        while not os.path.exists(os.path.join(REPORT, "helper")) and time.time() < deadline:
             time.sleep(0.1)
     try:
         wizard.press("push button", "Next")
@@ -140,9 +141,14 @@ def install():
         wizard.end()
     subprocess.run(["ls", "-la", "/opt", "/opt/ZELTRIX-100"] + [os.path.dirname(link)
                                                                for link in LINKS])
-    for path in ("/opt/ZELTRIX-100/ZELTRIX-100.exe", "/opt/ZELTRIX-100/sqlite.db"):
+    for path, mode in (("/opt/ZELTRIX-100", 0o755), ("/opt/ZELTRIX-100/ZELTRIX-100.exe", 0o755),
+                       ("/opt/ZELTRIX-100/sqlite.db", 0o644)):
         if not os.path.exists(path):
             fail(f"the installation left no {path}")
+        elif os.lstat(path).st_uid != 0:
+            fail(f"{path} belongs to uid {os.lstat(path).st_uid}, not to root")
+        elif MODES and os.lstat(path).st_mode & 0o7777 != mode:
+            fail(f"{path} has mode {os.lstat(path).st_mode & 0o7777:o}, not {mode:o}")
     for link in LINKS:
         if not os.path.exists(link):
             fail(f"the installation left no {link}")

@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
-# The wizard program ($1) started plainly by desktop users, asking for root's rights itself
+# The wizard program ($1) started plainly by desktop users, asking for its root helper itself
 # through the real pkexec and a real polkitd on a private system bus. Needs root: it makes users,
 # and setuid pkexec must be the real one. Everything happens in private mount, process and network
 # namespaces: /opt, /root, /run/dbus, the polkit rules, the X socket folder and the users are the
-# test's own. A rule lets one user through without a password and refuses another.
-# - allowed user: the wizard comes up as root with only the display, its key and the language of
-#   the user's environment (none of the planted module variables), and walks an installation and a
-#   removal with both links: the files in /opt, the links in that user's folders, owned by them;
-# - refused user: pkexec starts once, and no wizard comes up;
-# - a user no rule names, so that an administrator's password is wanted, with no polkit agent to
-#   ask for it: the wizard runs on as that user;
-# - a pkexec that does not make the program root: it is started once, and the wizard runs on;
-# - no pkexec on PATH: the wizard runs as the user.
+# test's own. A rule lets one user through without a password and refuses another. $2 picks what
+# is tried:
+# - all (the default):
+#   - allowed user: the window stays the user's, pkexec starts the program itself as the root
+#     helper, and an installation and a removal with both links are walked: the files in /opt,
+#     root's, the links in that user's folders, theirs;
+#   - refused user: pkexec starts once, and no wizard comes up;
+#   - a user no rule names, so that an administrator's password is wanted, with no polkit agent
+#     to ask for it: the wizard runs on as that user;
+#   - a pkexec that does not make the program root: it is started once, and the wizard runs on;
+#   - no pkexec on PATH: the wizard runs as the user;
+# - umask-000: the allowed user's walk with umask 000, which pkexec passes on: the folder and the
+#   program are 0755 and the database 0644 all the same;
+# - dialog-names: what polkit is asked to allow, which its dialog shows: the program itself,
+#   started as the helper, not /usr/bin/env.
 set -euo pipefail
 wizard=$(realpath "$1")
+try=${2:-all}
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -27,7 +34,7 @@ done
 
 if [ -z "${ZELTRIX_PRIVATE_OPT:-}" ]; then
   exec unshare --mount --propagation private --pid --fork --mount-proc --net \
-    env ZELTRIX_PRIVATE_OPT=1 bash "$0" "$wizard"
+    env ZELTRIX_PRIVATE_OPT=1 bash "$0" "$wizard" "$try"
 fi
 
 top=$(mktemp -d /tmp/zeltrix-pkexec-XXXXXX)
@@ -60,6 +67,8 @@ mkdir -p "$top/rules"
 cat >"$top/rules/10-zeltrix-test.rules" <<'RULES'
 polkit.addRule(function(action, subject) {
     if (action.id == "org.freedesktop.policykit.exec") {
+        polkit.log("zeltrix-test asked for " + subject.user + ": program " +
+                   action.lookup("program") + ", command line " + action.lookup("command_line"));
         if (subject.user == "zeltrixpk") return polkit.Result.YES;
         if (subject.user == "zeltrixno") return polkit.Result.NO;
     }
@@ -104,7 +113,8 @@ polkit_wait() {
   exit 1
 }
 for _ in $(seq 100); do [ -S /run/dbus/system_bus_socket ] && break; sleep 0.1; done
-/usr/lib/polkit-1/polkitd --no-debug >"$top/polkitd.log" 2>&1 &
+# With its debug output on: what the rules log goes there.
+/usr/lib/polkit-1/polkitd >"$top/polkitd.log" 2>&1 &
 polkit_wait
 
 # The display, with its key in the allowed user's home, where Xlib looks without XAUTHORITY.
@@ -126,11 +136,12 @@ planted=(LD_LIBRARY_PATH="$top/planted" LD_PRELOAD= GTK_MODULES=zeltrix-planted
          GTK3_MODULES=zeltrix-planted GTK_PATH="$top/planted" GIO_EXTRA_MODULES="$top/planted"
          GDK_PIXBUF_MODULE_FILE="$top/planted/loaders.cache" GCONV_PATH="$top/planted"
          XDG_DATA_DIRS="$top/planted:/usr/share")
+user_umask=022
 as_user() {  # NAME UID HOME COMMAND...
   local name=$1 uid=$2 home=$3
   shift 3
   setpriv --reuid="$uid" --regid="$uid" --init-groups \
-    env -i HOME="$home" USER="$name" LOGNAME="$name" SHELL=/bin/bash PATH=/usr/bin:/bin DISPLAY=:0 \
+    sh -c 'umask "$0" && exec "$@"' "$user_umask" env -i HOME="$home" USER="$name" LOGNAME="$name" SHELL=/bin/bash PATH=/usr/bin:/bin DISPLAY=:0 \
     LANG=C.UTF-8 LC_MESSAGES=C.UTF-8 LANGUAGE=en "${planted[@]}" "$@"
 }
 mkdir -p "$top/count" && chmod 0777 "$top/count"
@@ -154,43 +165,81 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 starts() { [ -f "$top/count/$1" ] && wc -l <"$top/count/$1" || echo 0; }
 
-echo "== allowed user: started plainly, the wizard asks pkexec and walks as root"
-# The walk tells the wizard's process; its environment is read here, as root, while it runs.
-( for _ in $(seq 300); do
-    if [ -s "$top/count/wizard-pid" ]; then
-      tr '\0' '\n' <"/proc/$(cat "$top/count/wizard-pid")/environ" >"$top/count/environ.tmp" &&
-        mv "$top/count/environ.tmp" "$top/count/environ"
-      exit 0
-    fi
-    sleep 0.1
-  done ) &
-as_user zeltrixpk 61011 "$allowed_home" dbus-run-session -- python3 "$here/elevated_walk.py" \
-  "$wizard" --path "$top/counting:/usr/bin:/bin" --uid 0 --walk --report "$top/count" 2>&1 ||
-  fail "the walk as zeltrixpk through pkexec"
-# A walk that stopped short leaves the wizard that runs as root to be ended here.
-for pid in $(cat "$top/count/wizard-pids" 2>/dev/null); do
-  kill "$pid" 2>/dev/null && echo "   ended the wizard left running as process $pid" || true
-done
-[ "$(starts pkexec)" -eq 2 ] ||
-  fail "pkexec was started $(starts pkexec) times for two starts of the wizard"
-if [ -f "$top/count/environ" ]; then
-  echo "-- what the elevated wizard got:"
-  sort "$top/count/environ" | sed 's/^/   /'
-  unexpected=$(grep -vE '^(DISPLAY|XAUTHORITY|LANG|LANGUAGE|LC_[A-Z_]+|AT_SPI_BUS_ADDRESS|ZELTRIX_ELEVATED|PKEXEC_UID|HOME|USER|LOGNAME|PATH|SHELL|TERM)=' \
-    "$top/count/environ" || true)
-  [ -z "$unexpected" ] || fail "the elevated wizard got more than a window needs: $unexpected"
-  grep -qx "XAUTHORITY=$allowed_home/.Xauthority" "$top/count/environ" ||
-    fail "the elevated wizard was not told where the display's key is"
-  grep -qx "PKEXEC_UID=61011" "$top/count/environ" || fail "the elevated wizard got no PKEXEC_UID"
-else
-  fail "the wizard's environment could not be read"
-fi
-echo "-- /opt after the installation and removal:"; ls -laR /opt | sed 's/^/   /'
-echo "-- the user's folders:"; ls -la "$allowed_home/Bureaublad" "$allowed_home/.local/share/applications" | sed 's/^/   /'
-echo "-- root's home:"; (cd /root && find . | sed 's/^/   /')
-# Root's home is this namespace's own and empty at the start: the elevated wizard writes nothing
-# there (no session bus of root's own, no settings cache).
-[ -z "$(find /root -mindepth 1 -print -quit)" ] || fail "the elevated wizard wrote into root's home"
+# The allowed user's walk: the window the user's, the helper root's, started by pkexec as the
+# program itself. The walk tells the wizard's process; its helper is read here, as root.
+allowed_walk() {
+  rm -f "$top/count/pkexec" "$top/count/wizard-pid" "$top/count/wizard-pids" "$top/count/helper"
+  ( for _ in $(seq 300); do
+      if [ -s "$top/count/wizard-pid" ]; then
+        for child in $(pgrep -P "$(cat "$top/count/wizard-pid")" || true); do
+          { awk '/^Uid:/ { print $2, $3 }' "/proc/$child/status"
+            tr '\0' ' ' <"/proc/$child/cmdline"; echo; } >"$top/count/helper.tmp" || continue
+          mv "$top/count/helper.tmp" "$top/count/helper"
+          exit 0
+        done
+      fi
+      sleep 0.1
+    done ) &
+  as_user zeltrixpk 61011 "$allowed_home" dbus-run-session -- python3 "$here/elevated_walk.py" \
+    "$wizard" --path "$top/counting:/usr/bin:/bin" --uid 61011 --walk --report "$top/count" \
+    "$@" 2>&1 || fail "the walk as zeltrixpk through pkexec"
+  # A walk that stopped short leaves the wizard to be ended here.
+  for pid in $(cat "$top/count/wizard-pids" 2>/dev/null); do
+    kill "$pid" 2>/dev/null && echo "   ended the wizard left running as process $pid" || true
+  done
+  [ "$(starts pkexec)" -eq 2 ] ||
+    fail "pkexec was started $(starts pkexec) times for two starts of the wizard"
+  if [ -f "$top/count/helper" ]; then
+    echo "-- the wizard's helper, its real and effective uid and its command:"
+    sed 's/^/   /' "$top/count/helper"
+    [ "$(head -n1 "$top/count/helper")" = "0 0" ] || fail "the helper does not run as root"
+    [ "$(sed -n 2p "$top/count/helper")" = "$wizard --root-helper " ] ||
+      fail "the helper is not the program started with its helper argument"
+  else
+    fail "the wizard's helper could not be found"
+  fi
+  echo "-- /opt after the installation and removal:"; ls -laR /opt | sed 's/^/   /'
+  echo "-- the user's folders:"; ls -la "$allowed_home/Bureaublad" "$allowed_home/.local/share/applications" | sed 's/^/   /'
+  echo "-- root's home:"; (cd /root && find . | sed 's/^/   /')
+  # Root's home is this namespace's own and empty at the start: the helper writes nothing there.
+  [ -z "$(find /root -mindepth 1 -print -quit)" ] || fail "the wizard wrote into root's home"
+}
+
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+  fi
+  echo "$1"
+  exit 0
+}
+
+case $try in
+  umask-000)
+    echo "== allowed user with umask 000: the installation's modes are fixed"
+    user_umask=000
+    allowed_walk --modes
+    finish "with umask 000 the folder and program are 0755, the database 0644"
+    ;;
+  dialog-names)
+    echo "== what polkit is asked, and its dialog names"
+    rm -f "$top/count/pkexec"
+    as_user zeltrixpk 61011 "$allowed_home" dbus-run-session -- python3 "$here/elevated_walk.py" \
+      "$wizard" --path "$top/counting:/usr/bin:/bin" --uid 61011 2>&1 ||
+      fail "the wizard did not come up as zeltrixpk"
+    asked=$(grep -o 'zeltrix-test asked for .*' "$top/polkitd.log" || true)
+    echo "   $asked"
+    [ -n "$asked" ] || fail "polkit was asked nothing"
+    [ "$asked" = "zeltrix-test asked for zeltrixpk: program $wizard, command line $wizard --root-helper" ] ||
+      fail "polkit was asked for something other than the program as its helper"
+    finish "the dialog names the program itself"
+    ;;
+  all) ;;
+  *) echo "FAIL: nothing to try called $try"; exit 2 ;;
+esac
+
+echo "== allowed user: started plainly, the window the user's, the helper root through pkexec"
+allowed_walk
 
 echo "== refused user: pkexec says no once, and no wizard comes up"
 rm -f "$top/count/pkexec"
@@ -228,4 +277,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
   exit 1
 fi
-echo "the wizard asked pkexec once a start, came up as root for the allowed user, and never looped"
+echo "the wizard asked pkexec once a start, got its root helper for the allowed user, and never looped"

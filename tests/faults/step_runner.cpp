@@ -1,6 +1,8 @@
 // Runs the real wizard's installation or removal step, one after another as the arguments say
 // ("install <parent folder>" with both link boxes checked, "remove"), on a real MainFrame, and
-// prints for each where the wizard ended and what its logs say. The fault sweeps run it under
+// prints for each where the wizard ended and what its logs say. A first argument "split" makes it
+// split as the program does when root runs it for SUDO_UID: the steps then run in the user's
+// process, with the root helper. The fault sweeps run it under
 // the fault injector, which counts only while a step runs.
 
 #include <dlfcn.h>
@@ -15,6 +17,7 @@
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
+#include "app/self_elevation.h"
 #include "tests/common/main_frame_probe.h"
 #include "wizard/main_frame.h"
 
@@ -64,13 +67,20 @@ void RunStep(const std::string& action, const std::string& parent) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    int first = 1;
+    if (argc > 1 && std::string(argv[1]) == "split") {
+        if (const std::optional<int> ended = SplitForDesktopUser()) {
+            return *ended;
+        }
+        first = 2;
+    }
     wxApp::SetInstance(new RunnerApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "cannot start wx: is a display set?\n");
         return 2;
     }
     wxLog::SetActiveTarget(new wxLogStderr);  // no dialogs for the file layer's reports
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const std::string action = argv[i];
         if (action == "install" && i + 1 < argc) {
             RunStep(action, argv[++i]);

@@ -72,13 +72,15 @@ TEST_F(ShortcutsTest, FailedLinksAreReportedAndTheGaugeStillMoves) {
         {"no home folder to find the shortcuts in", [] { return unsetenv("HOME") == 0; },
          "Desktop shortcut not created (-2147024893) !!\r\n"
          "Startmenu shortcut not created (-2147024893) !!\r\n"},
+        // The applications folder is made where it is missing, as on a fresh account; the
+        // desktop folder is not.
         {"shortcut folders missing",
          [this] {
              return std::filesystem::remove_all(desktop) > 0 &&
                     std::filesystem::remove_all(startMenu) > 0;
          },
          "Desktop shortcut not created (-2147024893) !!\r\n"
-         "Startmenu shortcut not created (-2147024893) !!\r\n"},
+         "Startmenu shortcut created (0) !!\r\n"},
         {"desktop refuses the write",
          [this] {
              if (geteuid() != 0 ||

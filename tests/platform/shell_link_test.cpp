@@ -224,6 +224,29 @@ TEST_F(ShellLinkTest, FolderNamesThatAreNotUtf8RoundTrip) {
               std::set<std::string>{"ZELTRIX(100).desktop"});
 }
 
+// A fresh account has no applications folder yet: it is made, with the folders above it that are
+// missing, each with mode 0700 whatever the umask, and the link goes in it.
+TEST_F(ShellLinkTest, MissingApplicationsFolderIsMadeWithMode0700) {
+    EnvironmentGuard environment;
+    const std::string home = scratch_ / "fresh";
+    ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+    EnvironmentGuard::Set("HOME", home.c_str());
+    EnvironmentGuard::Set("XDG_DATA_HOME", nullptr);
+    const mode_t umaskBefore = umask(0);
+    const std::wstring link =
+        platform::SpecialFolderPath(CSIDL_STARTMENU) + L"/" + platform::kLinkFileName;
+    const HRESULT result = CreateShellLink(link.c_str(), L"", L"", L"", link.c_str());
+    umask(umaskBefore);
+    ASSERT_EQ(result, 0);
+    for (const char* level : {"/.local", "/.local/share", "/.local/share/applications"}) {
+        struct stat info;
+        ASSERT_EQ(stat((home + level).c_str(), &info), 0) << level;
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << level;
+    }
+    EXPECT_EQ(FolderEntries(home + "/.local/share/applications"),
+              std::set<std::string>{"ZELTRIX(100).desktop"});
+}
+
 // Returns a folder the process may not create files in. A read-only folder does that for a
 // normal user; root passes through permission bits, but sysfs refuses it new files.
 std::string RefusedFolder(const ScratchFolder& scratch) {

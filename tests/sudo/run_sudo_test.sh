@@ -7,9 +7,12 @@
 # namespace. The user has a desktop session as a login gives one: a session bus in the user's
 # runtime folder and the accessibility bus it starts, which the driver, like the user's screen
 # reader, walks the wizard on. Needs root, sudo, desktop-file-validate, Xvfb, python3-pyatspi and
-# at-spi2-core.
+# at-spi2-core. $2 picks what is walked: all (the default: the two above); umask-000 (the user's
+# umask 000: the installation's modes are 0755, 0755 and 0644 all the same); fresh-account (no
+# applications folder yet: it is made, the user's, with mode 0700, and the link goes in it).
 set -euo pipefail
 wizard=$(realpath "$1")
+try=${2:-all}
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -17,7 +20,7 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 77
 fi
 if [ -z "${ZELTRIX_PRIVATE_OPT:-}" ]; then
-  exec unshare --mount --propagation private env ZELTRIX_PRIVATE_OPT=1 bash "$0" "$wizard"
+  exec unshare --mount --propagation private env ZELTRIX_PRIVATE_OPT=1 bash "$0" "$wizard" "$try"
 fi
 mount -t tmpfs -o size=64m,mode=0755 tmpfs /opt
 
@@ -69,14 +72,16 @@ root_listing() {
   find /root -xdev -printf '%P\n' | sort
 }
 
-# One walk of the wizard started by the user with sudo, as from their terminal.
+# One walk of the wizard started by the user with sudo, as from their terminal with this umask.
+user_umask=022
 walk() {
   local kind=$1
   local passed=()
   for name in "${sanitizers[@]}"; do
     [ -z "${!name:-}" ] || passed+=("$name=${!name}")
   done
-  runuser -u "$user" -- "${session[@]}" "${passed[@]}" sudo -n "$program" &
+  runuser -u "$user" -- sh -c 'umask "$0" && exec "$@"' "$user_umask" \
+    "${session[@]}" "${passed[@]}" sudo -n "$program" &
   local started=$!
   runuser -u "$user" -- "${session[@]}" AT_SPI_BUS_ADDRESS="$a11y" /usr/bin/python3 \
     "$here/sudo_walk.py" "$kind" "$out/$kind.log" "$out/$kind.end" ||
@@ -154,7 +159,46 @@ echo "== The user's accessibility bus: $a11y"
 out=$work/out
 install -d -o "$user" -m 0755 "$out"
 
-{
+fixed_modes() {
+  local path mode
+  for path in /opt/ZELTRIX-100:755 /opt/ZELTRIX-100/ZELTRIX-100.exe:755 /opt/ZELTRIX-100/sqlite.db:644; do
+    mode=${path##*:}
+    path=${path%:*}
+    [ "$(stat -c '%a %U' "$path")" = "$mode root" ] ||
+      fail "$path is $(stat -c '%a %U' "$path"), not $mode root"
+  done
+}
+
+case $try in
+  umask-000)
+    echo "== The user's umask 000"
+    user_umask=000
+    walk install
+    listing "after the installation"
+    expect_log install "${install_log}Startmenu shortcut created (0) !!\r\n$finished"
+    fixed_modes
+    walk remove
+    expect_log remove "${remove_files}File $desktop/$link removed !\r\nFile $menu/$link removed !\r\n$removed"
+    ;;
+  fresh-account)
+    echo "== A fresh account: no applications folder, nor the folders above it"
+    runuser -u "$user" -- rm -r "$home/.local"
+    walk install
+    listing "after the installation"
+    expect_log install "${install_log}Startmenu shortcut created (0) !!\r\n$finished"
+    for folder in "$home/.local" "$home/.local/share" "$menu"; do
+      [ "$(stat -c '%a %U' "$folder" 2>/dev/null)" = "700 $user" ] ||
+        fail "$folder is $(stat -c '%a %U' "$folder" 2>&1), not 700 $user"
+    done
+    user_owned_entry "$menu/$link"
+    walk remove
+    expect_log remove "${remove_files}File $desktop/$link removed !\r\nFile $menu/$link removed !\r\n$removed"
+    ;;
+  all) ;;
+  *) echo "FAIL: nothing to walk called $try"; exit 2 ;;
+esac
+
+[ "$try" != all ] || {
   echo "== The user's own folders"
   root_before=$(root_listing)
   walk install
@@ -164,8 +208,7 @@ install -d -o "$user" -m 0755 "$out"
   for file in /opt/ZELTRIX-100/ZELTRIX-100.exe /opt/ZELTRIX-100/sqlite.db; do
     [ -f "$file" ] || fail "no $file"
   done
-  [ "$(stat -c %a /opt/ZELTRIX-100/ZELTRIX-100.exe)" = 755 ] ||
-    fail "the program is not 0755 under sudo's umask: the user's link could not start it"
+  fixed_modes
   user_owned_entry "$desktop/$link"
   user_owned_entry "$menu/$link"
   walk remove

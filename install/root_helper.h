@@ -1,0 +1,91 @@
+#ifndef ZELTRIX_INSTALL_ROOT_HELPER_H
+#define ZELTRIX_INSTALL_ROOT_HELPER_H
+
+// Linux: the root helper and its client. The wizard's window always runs with the desktop user's
+// rights; the few writes in a folder only root may change (the installation folder in /opt and
+// the two carried files in it, and their removal) are asked of a small process that stays root.
+// It loads no toolkit, opens no display, joins no bus and reads no environment variable. It
+// serves one request at a time over a socket pair and trusts nothing in a request: it writes only
+// below a folder that root owns and no one else may write, as is every folder above it, walking
+// the path one component at a time on descriptors that never follow a link. The file contents are
+// its own carried images; the window sends none. No wx here.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace helper {
+
+// The argument with which pkexec starts the program as the helper, serving on its standard input.
+extern const char kHelperArgument[];
+
+// Requests: a header of the magic, the request's number and the length of the path that follows,
+// then that many bytes of path. Anything else is refused.
+enum class Request : std::uint16_t {
+    kMakeFolder = 1,     // make ZELTRIX-100 in the parent folder given
+    kWriteProgram = 2,   // write ZELTRIX-100.exe into ZELTRIX-100 in the parent folder given
+    kWriteDatabase = 3,  // write sqlite.db there
+    kRemoveFiles = 4,    // remove the three files from the fixed removal folder (no path)
+    kRemoveFolder = 5,   // remove the fixed removal folder when it is empty (no path)
+};
+
+constexpr std::uint32_t kMagic = 0x5a4c5458;  // "ZLTX"
+constexpr std::size_t kMaxPath = 4096;
+
+struct RequestHeader {
+    std::uint32_t magic;
+    std::uint16_t request;
+    std::uint16_t length;
+};
+
+// What each request's answer says, in `outcome`.
+enum Outcome : std::int32_t {
+    kRefused = -1,        // the request itself was refused: nothing was done
+    kFolderExisted = 0,   // kMakeFolder
+    kFolderCreated = 1,   // kMakeFolder
+    kFolderNotCreated = 2,  // kMakeFolder: not made, or there but not a folder root alone may write
+    kFileWritten = 3,     // kWrite*: `count` holds the last write's count
+    kFileNotMade = 4,     // kWrite*: the new file could not be made
+    kFileNotWritten = 5,  // kWrite*: a write fell short
+    kFileNotPlaced = 6,   // kWrite*: the whole file could not be put in place
+    kFolderMissing = 7,   // kRemove*: no removal folder
+    kFolderPresent = 8,   // kRemoveFiles: see `files`
+    kFolderRemoved = 9,   // kRemoveFolder
+    kFolderNotRemoved = 10,  // kRemoveFolder; kRemoveFiles when the folder is not root's alone
+};
+
+// Per file of kRemoveFiles, in the order ZELTRIX-100.exe, ZELTRIX-100.txt, sqlite.db.
+enum FileOutcome : std::int32_t { kNotExisting = 0, kRemoved = 1, kNotRemoved = 2 };
+
+struct Answer {
+    std::int32_t outcome = kRefused;
+    std::int32_t error = 0;  // errno of the failing step
+    std::int32_t count = 0;
+    std::int32_t files[3] = {0, 0, 0};
+    std::int32_t fileErrors[3] = {0, 0, 0};
+};
+
+// The helper's side. Serves requests on `fd` until the other side ends or a send fails; returns
+// the program's exit code. `fd` is a SOCK_SEQPACKET socket (a socket pair's end, or pkexec's
+// standard input). Refuses to serve unless the process is root.
+int Serve(int fd);
+
+// The window's side.
+// Takes a connected socket to a helper: reads its greeting. False (and the socket closed) when
+// the other side is no helper that is ready.
+bool Connect(int fd);
+bool Connected();
+// The helper's descriptor, to be closed in a child that must not hold it.
+int ConnectionDescriptor();
+// Whether a write in `parent` goes to the helper: one is connected and this user cannot write
+// there. A folder the user may write is written with the user's own rights.
+bool ForFolder(const std::string& parent);
+// One request and its answer. A helper that is gone answers kRefused with EPIPE, at once.
+Answer Ask(Request request, const std::string& path = std::string());
+
+// For tests: one raw message and its answer, as the helper's client would send it.
+std::optional<Answer> AskRaw(int fd, const void* message, std::size_t size);
+
+}  // namespace helper
+
+#endif  // ZELTRIX_INSTALL_ROOT_HELPER_H
