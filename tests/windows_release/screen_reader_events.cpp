@@ -10,7 +10,7 @@
 // page was heard; each page that was not prints one line with what was heard instead.
 //
 // Narrator hears the same words as UI Automation notifications. The test's own
-// uiautomationcore.dll (recording_uia.c, put into System32 by scripts/windows_release_tests.sh)
+// uiautomationcore.dll (recording_uia.c, put into System32 by tests/run/windows_release_tests.sh)
 // writes each one down in the file ZELTRIX_UIA_RECORD names, which the wizard inherits: after the
 // walk, that file must hold each page's words once, in the order the pages came, each raised on
 // the frame's window and the same words as the description heard for the page.
