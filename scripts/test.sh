@@ -4,7 +4,7 @@
 # under Wine, and the release checks of the installer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install_deps.sh"
+"$top/scripts/install_deps.sh" --all
 "$top/scripts/build.sh" "$top/build" -DZELTRIX_BUILD_TESTS=ON
 
 # Started through sudo, the tests would otherwise act for the user who ran it.
