@@ -1,7 +1,7 @@
 // Files and folders put on disk whole and durably: the carried files through an unnamed file
 // linked into place, Desktop Entry files through a renamed temporary.
 
-#include "install/xdg_files.h"
+#include "install/durable_write.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,7 +15,7 @@
 
 #include "install/platform.h"
 #include "install/temporary_names.h"
-#include "install/xdg_file_names.h"
+#include "install/file_name_bytes.h"
 
 namespace {
 

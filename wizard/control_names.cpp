@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-#include "i18n/accessible_names.h"
+#include "i18n/accessible_name_tables.h"
 #include "wizard/accessibility.h"
 
 // Buttons, radio items and the shortcut boxes are read by their own labels. The acceptance box
