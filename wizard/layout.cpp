@@ -90,9 +90,7 @@ wxButton* NewButton(wxWindow* parent, int id, const wxString& label) {
 
 }  // namespace
 
-// The picture at `size`, scrolled in steps of `step` pixels. The scroll area is as many whole
-// steps as the picture holds: never larger than the picture, so the column never scrolls into
-// blank space or shows a scroll bar for it, and the rest is less than a step.
+// The picture at `size`, scrolled in steps of at most `step` pixels.
 void MainFrame::ScalePicture(const wxSize& size, int step) {
     const wxImage source = ImageFromXpm(kPictureXpm);
 #ifdef __WXMSW__

@@ -39,8 +39,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     // Elsewhere the toolkit scales the whole window itself.
     Bind(wxEVT_DPI_CHANGED, &MainFrame::OnDpiChanged, this);
 #endif
-    m_step = 1;
-    ShowStep(1);
+    m_step = kStepChoice;
+    ShowStep(kStepChoice);
 }
 
 // The picture sizer belongs to no window, so no window deletes it. Its two windows still exist

@@ -31,6 +31,21 @@ enum {
     ID_ACTION = 15,
 };
 
+// The wizard's steps, as m_step holds them.
+enum WizardStep : int {
+    kStepChoice = 1,
+    kStepWelcome = 2,
+    kStepRemoveConfirm = 3,
+    kStepLicence = 4,
+    kStepOptions = 5,
+    kStepInstalling = 6,
+    kStepRemoving = 7,
+    kStepInstalled = 8,
+    kStepCheckFailed = 9,  // the folder check said no; nothing was done
+    kStepRemoved = 10,
+    kStepInstallFailed = 11,  // an installation action failed
+};
+
 /// The wizard's one window: every page, the step driver and all installation and removal actions.
 class MainFrame : public wxFrame {
   public:
