@@ -4,6 +4,7 @@
 #include <wx/frame.h>
 
 #include "i18n/language_tables.h"
+#include "wizard/control_ids.h"
 
 class wxBoxSizer;
 class wxButton;
@@ -17,19 +18,6 @@ class wxStaticBitmap;
 class wxStaticBoxSizer;
 class wxStaticText;
 class wxTextCtrl;
-
-// Fixed control identifiers; the event table binds some, the handlers read the others.
-enum {
-    ID_NEXT = 1,
-    ID_CANCEL = 2,
-    ID_PREVIOUS = 3,
-    ID_ACCEPT = 4,
-    ID_BROWSE = 5,
-    ID_DESKTOP = 6,
-    ID_START_MENU = 7,
-    ID_LANGUAGE = 14,
-    ID_ACTION = 15,
-};
 
 // The wizard's steps, as m_step holds them.
 enum WizardStep : int {

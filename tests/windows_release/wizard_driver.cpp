@@ -30,19 +30,27 @@ constexpr DWORD kExitTimeout = 30000;
 
 // The pages as the walks meet them; the welcome and the removal confirmation look alike here, the
 // page after them tells them apart.
-const PageLook kChoicePage = {"choice", {kAction, kLanguage, kCancel}, {kPrevious}, L"Next", false};
+const PageLook kChoicePage = {
+    "choice", {ID_ACTION, ID_LANGUAGE, ID_CANCEL}, {ID_PREVIOUS}, L"Next", false};
 const PageLook kWelcomePage = {
-    "welcome", {kPrevious, kCancel}, {kAction, kAccept, kBrowse}, L"Next", false};
-const PageLook kRemoveConfirmPage = {
-    "removal confirmation", {kPrevious, kCancel}, {kAction, kAccept, kBrowse}, L"Next", false};
-const PageLook kLicencePage = {"licence", {kAccept, kPrevious, kCancel}, {}, L"Next", true};
-const PageLook kOptionsPage = {
-    "options", {kBrowse, kDesktop, kStartMenu, kPrevious, kCancel}, {}, L"Install", false};
-const PageLook kInstallingPage = {"installation progress", {}, {kPrevious, kCancel}, L"Next", true};
+    "welcome", {ID_PREVIOUS, ID_CANCEL}, {ID_ACTION, ID_ACCEPT, ID_BROWSE}, L"Next", false};
+const PageLook kRemoveConfirmPage = {"removal confirmation",
+                                     {ID_PREVIOUS, ID_CANCEL},
+                                     {ID_ACTION, ID_ACCEPT, ID_BROWSE},
+                                     L"Next",
+                                     false};
+const PageLook kLicencePage = {"licence", {ID_ACCEPT, ID_PREVIOUS, ID_CANCEL}, {}, L"Next", true};
+const PageLook kOptionsPage = {"options",
+                               {ID_BROWSE, ID_DESKTOP, ID_START_MENU, ID_PREVIOUS, ID_CANCEL},
+                               {},
+                               L"Install",
+                               false};
+const PageLook kInstallingPage = {
+    "installation progress", {}, {ID_PREVIOUS, ID_CANCEL}, L"Next", true};
 const PageLook kInstalledPage = {
-    "installation finished", {}, {kPrevious, kCancel}, L"Finish", false};
-const PageLook kRemovingPage = {"removal progress", {}, {kPrevious, kCancel}, L"Next", true};
-const PageLook kRemovedPage = {"removal finished", {}, {kPrevious, kCancel}, L"Finish", false};
+    "installation finished", {}, {ID_PREVIOUS, ID_CANCEL}, L"Finish", false};
+const PageLook kRemovingPage = {"removal progress", {}, {ID_PREVIOUS, ID_CANCEL}, L"Next", true};
+const PageLook kRemovedPage = {"removal finished", {}, {ID_PREVIOUS, ID_CANCEL}, L"Finish", false};
 
 /// Collects the failed checks, one line each.
 class Checks {
@@ -105,7 +113,7 @@ void FinishAndExpectExit(Checks& checks, WizardWindow& window) {
         others += " " + Quoted(title);
     }
     checks.Expect(others.empty(), "the program has another window open:" + others);
-    if (!window.Click(kNext)) {
+    if (!window.Click(ID_NEXT)) {
         checks.Expect(false, window.error());
         return;
     }
@@ -138,18 +146,18 @@ int Install(const std::wstring& setup, const std::wstring& referenceExe,
     checks.Expect(window.AnswersAccessibilityQuery(),
                   "the window gives no accessibility object to a screen reader's query");
     const auto step = [&](bool done) { return done ? 0 : Abort(window, window.error()); };
-    if (step(window.WaitFor(kChoicePage)) || step(window.Click(kNext)) ||
-        step(window.WaitFor(kWelcomePage)) || step(window.Click(kNext)) ||
+    if (step(window.WaitFor(kChoicePage)) || step(window.Click(ID_NEXT)) ||
+        step(window.WaitFor(kWelcomePage)) || step(window.Click(ID_NEXT)) ||
         step(window.WaitFor(kLicencePage))) {
         return 1;
     }
     // Without the acceptance Next stays on the licence page.
-    if (step(window.Click(kNext)) || step(window.WaitFor(kLicencePage)) ||
-        step(window.Click(kAccept))) {
+    if (step(window.Click(ID_NEXT)) || step(window.WaitFor(kLicencePage)) ||
+        step(window.Click(ID_ACCEPT))) {
         return 1;
     }
-    checks.Expect(window.IsChecked(kAccept), "the licence box is not checked after a click");
-    if (step(window.Click(kNext)) || step(window.WaitFor(kOptionsPage))) {
+    checks.Expect(window.IsChecked(ID_ACCEPT), "the licence box is not checked after a click");
+    if (step(window.Click(ID_NEXT)) || step(window.WaitFor(kOptionsPage))) {
         return 1;
     }
     checks.ExpectText(WindowText(window.ShownSingleLineText()), L"c:\\Program Files",
@@ -157,18 +165,19 @@ int Install(const std::wstring& setup, const std::wstring& referenceExe,
     // The folder chooser, opened and cancelled: it loads the shell's DLLs into the program too,
     // and leaves the folder as it was. (Its title is the system's, not always the one wx gives.)
     std::wstring chooser;
-    if (step(window.OpenAndCancelDialog(kBrowse, chooser))) {
+    if (step(window.OpenAndCancelDialog(ID_BROWSE, chooser))) {
         return 1;
     }
     checks.ExpectText(WindowText(window.ShownSingleLineText()), L"c:\\Program Files",
                       "folder text after the chooser was cancelled");
-    checks.Expect(window.IsChecked(kDesktop), "the desktop box is not checked at first");
-    checks.Expect(!window.IsChecked(kStartMenu), "the Start-menu box is checked at first");
-    if (step(window.Click(kStartMenu))) {
+    checks.Expect(window.IsChecked(ID_DESKTOP), "the desktop box is not checked at first");
+    checks.Expect(!window.IsChecked(ID_START_MENU), "the Start-menu box is checked at first");
+    if (step(window.Click(ID_START_MENU))) {
         return 1;
     }
-    checks.Expect(window.IsChecked(kStartMenu), "the Start-menu box is not checked after a click");
-    if (step(window.Click(kNext)) || step(window.WaitFor(kInstallingPage))) {
+    checks.Expect(window.IsChecked(ID_START_MENU),
+                  "the Start-menu box is not checked after a click");
+    if (step(window.Click(ID_NEXT)) || step(window.WaitFor(kInstallingPage))) {
         return 1;
     }
 
@@ -196,7 +205,7 @@ int Install(const std::wstring& setup, const std::wstring& referenceExe,
     for (const std::wstring& link : {LinkIn(CSIDL_DESKTOP), LinkIn(CSIDL_STARTMENU)}) {
         checks.Expect(FileExists(link), "no shortcut " + Quoted(link));
     }
-    if (step(window.Click(kNext)) || step(window.WaitFor(kInstalledPage))) {
+    if (step(window.Click(ID_NEXT)) || step(window.WaitFor(kInstalledPage))) {
         return 1;
     }
     FinishAndExpectExit(checks, window);
@@ -210,9 +219,9 @@ int Remove(const std::wstring& setup) {
         return Abort(window, window.error());
     }
     const auto step = [&](bool done) { return done ? 0 : Abort(window, window.error()); };
-    if (step(window.WaitFor(kChoicePage)) || step(window.ClickRadioItem(kAction, L"Uninstall")) ||
-        step(window.Click(kNext)) || step(window.WaitFor(kRemoveConfirmPage)) ||
-        step(window.Click(kNext)) || step(window.WaitFor(kRemovingPage))) {
+    if (step(window.WaitFor(kChoicePage)) || step(window.ClickRadioItem(ID_ACTION, L"Uninstall")) ||
+        step(window.Click(ID_NEXT)) || step(window.WaitFor(kRemoveConfirmPage)) ||
+        step(window.Click(ID_NEXT)) || step(window.WaitFor(kRemovingPage))) {
         return 1;
     }
     const std::wstring desktopLink = LinkIn(CSIDL_DESKTOP);
@@ -231,7 +240,7 @@ int Remove(const std::wstring& setup) {
     for (const std::wstring& link : {desktopLink, startMenuLink}) {
         checks.Expect(!FileExists(link), "the shortcut " + Quoted(link) + " is still there");
     }
-    if (step(window.Click(kNext)) || step(window.WaitFor(kRemovedPage))) {
+    if (step(window.Click(ID_NEXT)) || step(window.WaitFor(kRemovedPage))) {
         return 1;
     }
     FinishAndExpectExit(checks, window);
