@@ -116,10 +116,6 @@ NewFile::NewFile(const wchar_t* path, FileUse use) : m_path(xdg::WideOrEmpty(pat
     }
 }
 
-NewFile::~NewFile() {
-    Discard();
-}
-
 void NewFile::Discard() {
     const int error = errno;  // the caller may still report why Commit failed
     if (m_descriptor >= 0) {
@@ -133,18 +129,7 @@ void NewFile::Discard() {
     errno = error;
 }
 
-bool NewFile::Commit() {
-    const bool placed = Place();
-    if (!placed) {
-        Discard();
-    }
-    return placed;
-}
-
 bool NewFile::Place() {
-    if (m_descriptor < 0) {
-        return false;
-    }
     if (fsync(m_descriptor) != 0) {
         return false;
     }
