@@ -88,14 +88,6 @@ class AccessibilityTest : public WizardTest {
                (dynamic_cast<wxRadioBox*>(control) != nullptr && wxWindow::FindFocus() == control);
     }
 
-    static void YieldFor(long milliseconds) {
-        wxStopWatch watch;
-        while (watch.Time() < milliseconds) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-    }
-
     void ExpectClosed() {
         wxStopWatch watch;
         while (frame && watch.Time() < 2000) {
