@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "release_files.h"
+#include "tests/common/expected_logs.h"
 #include "wizard_window.h"
 
 namespace {
@@ -32,7 +33,7 @@ namespace {
 const std::wstring kFolder = L"c:\\Program Files\\ZELTRIX-100";
 const wchar_t* const kFiles[] = {L"ZELTRIX-100.exe", L"sqlite.db"};
 const std::wstring kLinkName = L"\\ZELTRIX(100).lnk";
-const std::wstring kLastLogLine = L"\r\n Installation finished !\r\n";
+const std::wstring kLastLogLine = expected_log::Line<std::wstring>(expected_log::kInstallFinished);
 constexpr DWORD kTimeout = 60000;
 
 const PageLook kChoicePage = {

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "release_files.h"
+#include "tests/common/expected_logs.h"
 #include "wizard_window.h"
 
 namespace {
@@ -27,6 +28,11 @@ namespace {
 const std::wstring kFolder = L"c:\\Program Files\\ZELTRIX-100";
 const std::wstring kLinkName = L"\\ZELTRIX(100).lnk";
 constexpr DWORD kExitTimeout = 30000;
+
+// A line of the wizard's log as its window holds it.
+std::wstring LogLine(const char* line) {
+    return expected_log::Line<std::wstring>(line);
+}
 
 // The pages as the walks meet them; the welcome and the removal confirmation look alike here, the
 // page after them tells them apart.
@@ -184,18 +190,15 @@ int Install(const std::wstring& setup, const std::wstring& referenceExe,
     // The log gives the last of the application's ten writes (the first nine are 1000000 bytes)
     // and the database's one.
     const std::wstring lastWrite = std::to_wstring(application->size() - 9 * 1000000);
-    ExpectLogAndGauge(checks, window,
-                      L"Directory ZELTRIX-100 created \r\n"
-                      L"File copied : ZELTRIX-100.exe (" +
-                          lastWrite +
-                          L")\r\n"
-                          L"File copied : sqlite.db (" +
-                          std::to_wstring(database->size()) +
-                          L")\r\n"
-                          L"Desktop shortcut created (0) !!\r\n"
-                          L"Startmenu shortcut created (0) !!\r\n"
-                          L"\r\n Installation finished !\r\n",
-                      "installation");
+    ExpectLogAndGauge(
+        checks, window,
+        LogLine(expected_log::kFolderCreated) + L"File copied : ZELTRIX-100.exe (" + lastWrite +
+            L")\r\n"
+            L"File copied : sqlite.db (" +
+            std::to_wstring(database->size()) + L")\r\n" +
+            LogLine(expected_log::kDesktopLinkCreated) +
+            LogLine(expected_log::kStartMenuLinkCreated) + LogLine(expected_log::kInstallFinished),
+        "installation");
     const std::vector<std::wstring> entries = FolderEntries(kFolder);
     checks.Expect(entries == std::vector<std::wstring>{L"ZELTRIX-100.exe", L"sqlite.db"},
                   Narrow(kFolder) + " does not hold exactly ZELTRIX-100.exe and sqlite.db (" +
@@ -226,15 +229,7 @@ int Remove(const std::wstring& setup) {
     }
     const std::wstring desktopLink = LinkIn(CSIDL_DESKTOP);
     const std::wstring startMenuLink = LinkIn(CSIDL_STARTMENU);
-    ExpectLogAndGauge(checks, window,
-                      L"File ZELTRIX-100.exe removed \r\n"
-                      L"File ZELTRIX-100.txt not existing \r\n"
-                      L"File sqlite.db removed \r\n"
-                      L"Directory ZELTRIX-100 removed \r\n"
-                      L"File " +
-                          desktopLink + L" removed !\r\nFile " + startMenuLink +
-                          L" removed !\r\n"
-                          L"\r\n Removal completed !\r\n",
+    ExpectLogAndGauge(checks, window, expected_log::WholeRemoval(desktopLink, startMenuLink),
                       "removal");
     checks.Expect(!DirectoryExists(kFolder), Narrow(kFolder) + " is still there");
     for (const std::wstring& link : {desktopLink, startMenuLink}) {
