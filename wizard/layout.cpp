@@ -369,9 +369,6 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     m_topSizer = new wxBoxSizer(wxHORIZONTAL);
     m_topSizer->Add(outerColumn, 1, wxALL | wxALIGN_CENTER, 5);
 
-    NameControls();
-    ChainPanelsForKeyboard(parent);
-
     if (setSizer) {
         parent->SetSizer(m_topSizer, true);
         if (fit) {

@@ -38,6 +38,11 @@ enum WizardStep : int {
 class MainFrame : public wxFrame {
   public:
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style);
+    // The pages alone, in English, the first one shown, with none of the wizard's own doing
+    // around them: no accessible names, no keyboard chain, no step. The benchmarks' floor, defined
+    // there (bench/same_controls.cpp); `mark`, when given, is called with a name after each part.
+    struct PagesOnly {};
+    MainFrame(PagesOnly, void (*mark)(const char* part));
     ~MainFrame() override;
 
     // Window layout
@@ -74,6 +79,8 @@ class MainFrame : public wxFrame {
     // The text of a table in the current language, converted the moment it goes on a control.
     wxString Text(const LanguageTable& table) const { return wxString(table[m_language]); }
 
+    // Before the controls: English, the icon, the title, the white background.
+    void DressFrame();
     void AppendError(const wxString& line);
     void ReportCopy(const char* fileName, long written);
     void CreateLink(int csidl, const char* createdLine, const char* notCreatedLine);
