@@ -4,7 +4,7 @@
 # It reports; a missed goal does not make it fail.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install_deps.sh"
+"$top/scripts/install_deps.sh" --all
 
 # The start-up figures need a display; without one, the whole run goes on a virtual one.
 if [ -z "${DISPLAY:-}" ]; then

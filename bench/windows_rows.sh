@@ -66,8 +66,8 @@ windows_path() {
   printf 'Z:%s' "${1//\//\\}"
 }
 
-# shellcheck source=scripts/wine_prefix.sh
-. "$src/scripts/wine_prefix.sh"
+# shellcheck source=tests/run/wine_prefix.sh
+. "$src/tests/run/wine_prefix.sh"
 wine_prefix_create
 echo "bench: Windows start-up under Wine, $startup_runs runs of each program"
 status=0

@@ -68,7 +68,7 @@ class NewFile {
     bool Commit();
 
   private:
-    bool Place();
+    bool Place();         // flushes the file and names it, each system its own way
     bool PlaceUnnamed();  // Linux only: every Windows file has a name from the start
     bool PlaceNamed();
     void Discard();

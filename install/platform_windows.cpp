@@ -122,10 +122,6 @@ NewFile::NewFile(const wchar_t* path, FileUse) : m_path(path ? path : L"") {
     }
 }
 
-NewFile::~NewFile() {
-    Discard();
-}
-
 void NewFile::Discard() {
     const DWORD error = GetLastError();  // the caller may still report why Commit failed
     if (m_descriptor >= 0) {
@@ -139,18 +135,7 @@ void NewFile::Discard() {
     SetLastError(error);
 }
 
-bool NewFile::Commit() {
-    const bool placed = Place();
-    if (!placed) {
-        Discard();
-    }
-    return placed;
-}
-
 bool NewFile::Place() {
-    if (m_descriptor < 0) {
-        return false;
-    }
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(m_descriptor));
     FILE_DISPOSITION_INFO keep = {FALSE};
     if (!FlushFileBuffers(handle) ||

@@ -15,8 +15,8 @@
 
 #include "install/desktop_entry.h"
 #include "install/xdg_acting_user.h"
-#include "install/xdg_file_names.h"
-#include "install/xdg_files.h"
+#include "install/file_name_bytes.h"
+#include "install/durable_write.h"
 #include "install/xdg_user_dirs.h"
 
 namespace platform {

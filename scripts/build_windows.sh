@@ -5,7 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZELTRIX_WINDOWS_BUILD:-$top/build-windows}
-"$top/scripts/install_deps.sh"
+"$top/scripts/install_deps.sh" --all
 wxmsw=$("$top/scripts/build_wxmsw.sh")
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages this project needs to build, run and test; only what is missing.
-# Non-interactive and safe to run again.
+# Installs the Debian packages this project needs; only what is missing. Non-interactive and safe
+# to run again. Plainly: what building and starting the wizard needs. With --all: also the tools
+# of the tests, the Windows build, the release and the benchmarks.
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libwxgtk3.2-dev libgtk-3-dev
-  libsqlite3-dev sqlite3
-  libgtest-dev googletest
+  libwxgtk3.2-dev libgtk-3-dev sqlite3
   xvfb xauth xdotool imagemagick fonts-dejavu-core
-  g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev
-  hyperfine time xxd libx11-dev jq
-  osslsigncode openssl icoutils strace
-  python3-pyatspi at-spi2-core dbus-x11
-  nsis fonts-wine orca speech-dispatcher speech-dispatcher-espeak-ng
-  pkexec polkitd sudo dbus desktop-file-utils
 )
+if [ "${1:-}" = --all ]; then
+  packages+=(
+    libsqlite3-dev libgtest-dev googletest
+    g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev
+    hyperfine time xxd libx11-dev jq
+    osslsigncode openssl icoutils strace
+    python3-pyatspi at-spi2-core dbus-x11
+    nsis fonts-wine orca speech-dispatcher speech-dispatcher-espeak-ng
+    pkexec polkitd sudo dbus desktop-file-utils
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

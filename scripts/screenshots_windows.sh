@@ -12,8 +12,8 @@ ZELTRIX_WINDOWS_BUILD="$build" "$top/scripts/build_windows.sh" -DZELTRIX_BUILD_T
 out="$top/docs/screenshots/windows"
 mkdir -p "$out"
 
-# shellcheck source=scripts/wine_prefix.sh
-source "$top/scripts/wine_prefix.sh"
+# shellcheck source=tests/run/wine_prefix.sh
+source "$top/tests/run/wine_prefix.sh"
 wine_prefix_create
 bitmaps="$wine_scratch/bitmaps"
 mkdir "$bitmaps"

@@ -25,7 +25,7 @@ password_file=${ZELTRIX_SIGN_PASSWORD_FILE:-}
 [ -r "$certificate" ] || fail "cannot read the certificate file: $certificate"
 [ -f "$password_file" ] || fail "no such password file: $password_file"
 [ -r "$password_file" ] || fail "cannot read the password file: $password_file"
-command -v osslsigncode >/dev/null || fail "osslsigncode is not installed (scripts/install_deps.sh)"
+command -v osslsigncode >/dev/null || fail "osslsigncode is not installed (scripts/install_deps.sh --all)"
 
 # The password opens the certificate file (older files use the legacy ciphers).
 if ! openssl pkcs12 -in "$certificate" -passin "file:$password_file" -noout 2>/dev/null &&

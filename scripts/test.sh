@@ -4,7 +4,7 @@
 # under Wine, and the release checks of the installer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install_deps.sh"
+"$top/scripts/install_deps.sh" --all
 "$top/scripts/build.sh" "$top/build" -DZELTRIX_BUILD_TESTS=ON
 
 # Started through sudo, the tests would otherwise act for the user who ran it.
@@ -17,7 +17,7 @@ run=()
 # The tests that need a private /opt, and both sweeps, once more as a plain user: they make a
 # user namespace of their own, so the whole suite runs for anyone, not only for root.
 if [ "$(id -u)" -eq 0 ]; then
-  "$top/scripts/plain_user_tests.sh" "$top/build"
+  "$top/tests/run/plain_user_tests.sh" "$top/build"
 fi
 
 # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -27,13 +27,13 @@ LSAN_OPTIONS="suppressions=$top/tests/sanitizer.supp:print_suppressions=0" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "${run[@]}" ctest --test-dir "$top/build-sanitize" --output-on-failure -j2
 
-"$top/scripts/windows_tests.sh" "$top/build/windows"
+"$top/tests/run/windows_tests.sh" "$top/build/windows"
 
 # The real Windows wizard: static wxMSW (built once and cached), the wizard and its tests under
 # Wine.
-"$top/scripts/windows_wizard_tests.sh" "$top/build-windows-tests"
+"$top/tests/run/windows_wizard_tests.sh" "$top/build-windows-tests"
 
 # The finished installer from the same build as customers get it: what Windows reads from it,
 # signing it, the signed program driven from outside its process through an installation and
 # its removal, and two more builds in two other folders that must give the same bytes.
-"$top/scripts/release_tests.sh" "$top/build-windows-tests"
+"$top/tests/run/release_tests.sh" "$top/build-windows-tests"

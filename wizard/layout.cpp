@@ -1,6 +1,7 @@
 #include "wizard/main_frame.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include <wx/bitmap.h>
 #include <wx/bmpbndl.h>
@@ -29,14 +30,33 @@ wxPanel* NewPanel(wxWindow* parent) {
     return new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
 }
 
-// A page's sizer goes on its panel, which then takes the sizer's minimum size.
-wxStaticBoxSizer* NewPageSizer(wxPanel* page) {
-    return new wxStaticBoxSizer(wxVERTICAL, page, wxEmptyString);
-}
+// One entry of a page's column, top to bottom: a control or a row of them, with its share of the
+// height, its flags and its border.
+struct PageItem {
+    PageItem(wxWindow* window, int proportion, int flag, int border)
+        : window(window), proportion(proportion), flag(flag), border(border) {}
+    PageItem(wxSizer* sizer, int proportion, int flag, int border)
+        : sizer(sizer), proportion(proportion), flag(flag), border(border) {}
+    wxWindow* window = nullptr;
+    wxSizer* sizer = nullptr;
+    int proportion;
+    int flag;
+    int border;
+};
 
-void FinishPage(wxPanel* page, wxStaticBoxSizer* sizer) {
+// A page's column: its sizer goes on its panel, which then takes the sizer's minimum size.
+wxStaticBoxSizer* LayOutPage(wxPanel* page, std::initializer_list<PageItem> items) {
+    wxStaticBoxSizer* sizer = new wxStaticBoxSizer(wxVERTICAL, page, wxEmptyString);
+    for (const PageItem& item : items) {
+        if (item.window != nullptr) {
+            sizer->Add(item.window, item.proportion, item.flag, item.border);
+        } else {
+            sizer->Add(item.sizer, item.proportion, item.flag, item.border);
+        }
+    }
     page->SetSizer(sizer, true);
     sizer->SetSizeHints(page);
+    return sizer;
 }
 
 wxTextCtrl* NewReadOnlyText(wxWindow* parent, const wxSize& size, long style, const wxFont* font) {
@@ -90,9 +110,7 @@ wxButton* NewButton(wxWindow* parent, int id, const wxString& label) {
 
 }  // namespace
 
-// The picture at `size`, scrolled in steps of `step` pixels. The scroll area is as many whole
-// steps as the picture holds: never larger than the picture, so the column never scrolls into
-// blank space or shows a scroll bar for it, and the rest is less than a step.
+// The picture at `size`, scrolled in steps of at most `step` pixels.
 void MainFrame::ScalePicture(const wxSize& size, int step) {
     const wxImage source = ImageFromXpm(kPictureXpm);
 #ifdef __WXMSW__
@@ -177,33 +195,27 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     m_choiceTitle = newText(m_choicePanel, kChoiceTitle, titleFont);
     m_choiceText1 = newText(m_choicePanel, kChoiceText1, bodyFont);
     m_choiceText2 = newText(m_choicePanel, kChoiceText2, bodyFont);
-    m_choiceSizer = NewPageSizer(m_choicePanel);
-    m_choiceSizer->Add(m_choiceTitle, 1, wxALL, 2);
-    m_choiceSizer->Add(m_actionRadio, 1, wxALL | wxEXPAND, 5);
-    m_choiceSizer->Add(m_languageRadio, 1, wxALL | wxEXPAND, 5);
-    m_choiceSizer->Add(m_choiceText1, 2, wxALL, 2);
-    m_choiceSizer->Add(m_choiceText2, 1, wxALL, 2);
-    FinishPage(m_choicePanel, m_choiceSizer);
+    m_choiceSizer = LayOutPage(m_choicePanel, {{m_choiceTitle, 1, wxALL, 2},
+                                               {m_actionRadio, 1, wxALL | wxEXPAND, 5},
+                                               {m_languageRadio, 1, wxALL | wxEXPAND, 5},
+                                               {m_choiceText1, 2, wxALL, 2},
+                                               {m_choiceText2, 1, wxALL, 2}});
 
     // Install welcome page
     m_welcomePanel = NewPanel(parent);
     m_welcomeTitle = newText(m_welcomePanel, kWelcomeTitle, titleFont);
     m_welcomeText1 = newText(m_welcomePanel, kWelcomeText1, bodyFont);
     m_welcomeText2 = newText(m_welcomePanel, kWelcomeText2, bodyFont);
-    m_welcomeSizer = NewPageSizer(m_welcomePanel);
-    m_welcomeSizer->Add(m_welcomeTitle, 0, wxALL, 5);
-    m_welcomeSizer->Add(m_welcomeText1, 4, wxALL, 5);
-    m_welcomeSizer->Add(m_welcomeText2, 1, wxALL, 5);
-    FinishPage(m_welcomePanel, m_welcomeSizer);
+    m_welcomeSizer = LayOutPage(m_welcomePanel, {{m_welcomeTitle, 0, wxALL, 5},
+                                                 {m_welcomeText1, 4, wxALL, 5},
+                                                 {m_welcomeText2, 1, wxALL, 5}});
 
     // Remove confirmation page
     m_removeConfirmPanel = NewPanel(parent);
     m_removeConfirmTitle = newText(m_removeConfirmPanel, kRemoveConfirmTitle, titleFont);
     m_removeConfirmText1 = newText(m_removeConfirmPanel, kRemoveConfirmText1, bodyFont);
-    m_removeConfirmSizer = NewPageSizer(m_removeConfirmPanel);
-    m_removeConfirmSizer->Add(m_removeConfirmTitle, 4, wxALL, 5);
-    m_removeConfirmSizer->Add(m_removeConfirmText1, 1, wxALL, 5);
-    FinishPage(m_removeConfirmPanel, m_removeConfirmSizer);
+    m_removeConfirmSizer = LayOutPage(m_removeConfirmPanel, {{m_removeConfirmTitle, 4, wxALL, 5},
+                                                             {m_removeConfirmText1, 1, wxALL, 5}});
 
     // Licence page
     m_licensePanel = NewPanel(parent);
@@ -223,13 +235,11 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     wxBoxSizer* acceptRow = new wxBoxSizer(wxHORIZONTAL);
     acceptRow->Add(m_acceptCheck, 0, wxALL, 5);
     acceptRow->Add(m_acceptText, 0, wxALL | wxEXPAND, 5);
-    m_licenseSizer = NewPageSizer(m_licensePanel);
-    m_licenseSizer->Add(m_licenseTitle, 0, wxALL, 5);
-    m_licenseSizer->Add(m_licenseText1, 2, wxALL, 5);
-    m_licenseSizer->Add(m_licenseTextCtrl, 7, wxALL, 5);
-    m_licenseSizer->Add(acceptRow, 2, wxALL, 0);
-    m_licenseSizer->Add(m_licenseText2, 3, wxALL, 5);
-    FinishPage(m_licensePanel, m_licenseSizer);
+    m_licenseSizer = LayOutPage(m_licensePanel, {{m_licenseTitle, 0, wxALL, 5},
+                                                 {m_licenseText1, 2, wxALL, 5},
+                                                 {m_licenseTextCtrl, 7, wxALL, 5},
+                                                 {acceptRow, 2, wxALL, 0},
+                                                 {m_licenseText2, 3, wxALL, 5}});
 
     // Install options page
     m_optionsPanel = NewPanel(parent);
@@ -251,12 +261,10 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     m_startMenuCheck->SetValue(false);
     shortcutColumn->Add(m_desktopCheck, 0, wxALL, 15);
     shortcutColumn->Add(m_startMenuCheck, 0, wxALL, 15);
-    m_optionsSizer = NewPageSizer(m_optionsPanel);
-    m_optionsSizer->Add(m_optionsTitle, 1, wxALL, 5);
-    m_optionsSizer->Add(folderRow, 2, wxALL | wxEXPAND, 5);
-    m_optionsSizer->Add(shortcutColumn, 3, wxALL, 5);
-    m_optionsSizer->Add(m_optionsText1, 2, wxALL, 5);
-    FinishPage(m_optionsPanel, m_optionsSizer);
+    m_optionsSizer = LayOutPage(m_optionsPanel, {{m_optionsTitle, 1, wxALL, 5},
+                                                 {folderRow, 2, wxALL | wxEXPAND, 5},
+                                                 {shortcutColumn, 3, wxALL, 5},
+                                                 {m_optionsText1, 2, wxALL, 5}});
 
     // Install progress page
     m_installPanel = NewPanel(parent);
@@ -269,11 +277,9 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
         new wxStaticBoxSizer(wxVERTICAL, m_installPanel, Text(kProgressLabel));
     installProgress->Add(m_gauge, 0, wxALL | wxEXPAND, 5);
     installProgress->Add(m_log, 1, wxALL | wxEXPAND, 5);
-    m_installSizer = NewPageSizer(m_installPanel);
-    m_installSizer->Add(m_installTitle, 0, wxALL, 5);
-    m_installSizer->Add(m_installText1, 1, wxALL, 5);
-    m_installSizer->Add(installProgress, 5, wxALL | wxEXPAND, 5);
-    FinishPage(m_installPanel, m_installSizer);
+    m_installSizer = LayOutPage(m_installPanel, {{m_installTitle, 0, wxALL, 5},
+                                                 {m_installText1, 1, wxALL, 5},
+                                                 {installProgress, 5, wxALL | wxEXPAND, 5}});
 
     // Remove progress page
     m_removePanel = NewPanel(parent);
@@ -287,12 +293,10 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
         new wxStaticBoxSizer(wxVERTICAL, m_removePanel, Text(kProgressLabel));
     removeProgress->Add(m_removeGauge, 0, wxALL | wxEXPAND, 5);
     removeProgress->Add(m_removeLog, 1, wxALL | wxEXPAND, 5);
-    m_removeSizer = NewPageSizer(m_removePanel);
-    m_removeSizer->Add(m_removeTitle, 0, wxALL, 5);
-    m_removeSizer->Add(m_removeText1, 2, wxALL, 5);
-    m_removeSizer->Add(removeProgress, 6, wxALL | wxEXPAND, 5);
-    m_removeSizer->Add(m_removeText2, 1, wxALL, 5);
-    FinishPage(m_removePanel, m_removeSizer);
+    m_removeSizer = LayOutPage(m_removePanel, {{m_removeTitle, 0, wxALL, 5},
+                                               {m_removeText1, 2, wxALL, 5},
+                                               {removeProgress, 6, wxALL | wxEXPAND, 5},
+                                               {m_removeText2, 1, wxALL, 5}});
 
     // Install finished page
     m_installDonePanel = NewPanel(parent);
@@ -300,12 +304,10 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     m_installDoneText1 = newText(m_installDonePanel, kInstallDoneText1, bodyFont);
     m_installDoneText2 = newText(m_installDonePanel, kInstallDoneText2, bodyFont);
     m_installDoneText3 = newText(m_installDonePanel, kInstallDoneText3, bodyFont);
-    m_installDoneSizer = NewPageSizer(m_installDonePanel);
-    m_installDoneSizer->Add(m_installDoneTitle, 0, wxALL, 5);
-    m_installDoneSizer->Add(m_installDoneText1, 1, wxALL, 5);
-    m_installDoneSizer->Add(m_installDoneText2, 2, wxALL, 5);
-    m_installDoneSizer->Add(m_installDoneText3, 0, wxALL, 5);
-    FinishPage(m_installDonePanel, m_installDoneSizer);
+    m_installDoneSizer = LayOutPage(m_installDonePanel, {{m_installDoneTitle, 0, wxALL, 5},
+                                                         {m_installDoneText1, 1, wxALL, 5},
+                                                         {m_installDoneText2, 2, wxALL, 5},
+                                                         {m_installDoneText3, 0, wxALL, 5}});
 
     // Install failed page
     m_installFailedPanel = NewPanel(parent);
@@ -313,23 +315,19 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     m_installFailedText1 = newText(m_installFailedPanel, kInstallFailedText1, bodyFont);
     m_installFailedText2 = newText(m_installFailedPanel, kInstallFailedText2, bodyFont);
     m_errorText = NewReadOnlyText(m_installFailedPanel, dip(300, -1), wxTE_MULTILINE, &bodyFont);
-    m_installFailedSizer = NewPageSizer(m_installFailedPanel);
-    m_installFailedSizer->Add(m_installFailedTitle, 1, wxALL, 5);
-    m_installFailedSizer->Add(m_errorText, 1, wxALL, 5);
-    m_installFailedSizer->Add(m_installFailedText1, 1, wxALL, 5);
-    m_installFailedSizer->Add(m_installFailedText2, 0, wxALL, 5);
-    FinishPage(m_installFailedPanel, m_installFailedSizer);
+    m_installFailedSizer = LayOutPage(m_installFailedPanel, {{m_installFailedTitle, 1, wxALL, 5},
+                                                             {m_errorText, 1, wxALL, 5},
+                                                             {m_installFailedText1, 1, wxALL, 5},
+                                                             {m_installFailedText2, 0, wxALL, 5}});
 
     // Remove finished page
     m_removeDonePanel = NewPanel(parent);
     m_removeDoneTitle = newText(m_removeDonePanel, kRemoveDoneTitle, titleFont);
     m_removeDoneText1 = newText(m_removeDonePanel, kRemoveDoneText1, bodyFont);
     m_removeDoneText2 = newText(m_removeDonePanel, kRemoveDoneText2, bodyFont);
-    m_removeDoneSizer = NewPageSizer(m_removeDonePanel);
-    m_removeDoneSizer->Add(m_removeDoneTitle, 2, wxALL, 5);
-    m_removeDoneSizer->Add(m_removeDoneText1, 4, wxALL, 5);
-    m_removeDoneSizer->Add(m_removeDoneText2, 0, wxALL, 5);
-    FinishPage(m_removeDonePanel, m_removeDoneSizer);
+    m_removeDoneSizer = LayOutPage(m_removeDonePanel, {{m_removeDoneTitle, 2, wxALL, 5},
+                                                       {m_removeDoneText1, 4, wxALL, 5},
+                                                       {m_removeDoneText2, 0, wxALL, 5}});
 
     // Button bar; created Next, Cancel, Previous so the tab order runs that way
     wxPanel* buttonPanel = NewPanel(parent);
@@ -370,9 +368,6 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     outerColumn->Add(innerColumn, 0, wxALL | wxALIGN_CENTER, 5);
     m_topSizer = new wxBoxSizer(wxHORIZONTAL);
     m_topSizer->Add(outerColumn, 1, wxALL | wxALIGN_CENTER, 5);
-
-    NameControls();
-    ChainPanelsForKeyboard(parent);
 
     if (setSizer) {
         parent->SetSizer(m_topSizer, true);

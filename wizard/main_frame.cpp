@@ -9,6 +9,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "wizard/accessibility.h"
 #include "wizard/indicator_marks.h"
 #include "wizard/pictures/zeltrix_icon.xpm"
 #include "wizard/text_fit.h"
@@ -26,6 +27,19 @@ wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, style, wxFrameNameStr) {
+    DressFrame();
+    CreateControls(this, true, true);
+    NameControls();
+    ChainPanelsForKeyboard(this);
+#ifdef __WXMSW__
+    // Elsewhere the toolkit scales the whole window itself.
+    Bind(wxEVT_DPI_CHANGED, &MainFrame::OnDpiChanged, this);
+#endif
+    m_step = kStepChoice;
+    ShowStep(kStepChoice);
+}
+
+void MainFrame::DressFrame() {
     // Before any control exists, so the first page's radio marks are styled from the start.
     UsePrerenderedIndicatorMarks();
     m_language = 1;
@@ -34,13 +48,6 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     SetIcon(icon);
     SetTitle(Text(kFrameTitle));
     SetBackgroundColour(wxColour(255, 255, 255, 255));
-    CreateControls(this, true, true);
-#ifdef __WXMSW__
-    // Elsewhere the toolkit scales the whole window itself.
-    Bind(wxEVT_DPI_CHANGED, &MainFrame::OnDpiChanged, this);
-#endif
-    m_step = 1;
-    ShowStep(1);
 }
 
 // The picture sizer belongs to no window, so no window deletes it. Its two windows still exist

@@ -4,6 +4,7 @@
 #include <wx/frame.h>
 
 #include "i18n/language_tables.h"
+#include "wizard/control_ids.h"
 
 class wxBoxSizer;
 class wxButton;
@@ -18,23 +19,30 @@ class wxStaticBoxSizer;
 class wxStaticText;
 class wxTextCtrl;
 
-// Fixed control identifiers; the event table binds some, the handlers read the others.
-enum {
-    ID_NEXT = 1,
-    ID_CANCEL = 2,
-    ID_PREVIOUS = 3,
-    ID_ACCEPT = 4,
-    ID_BROWSE = 5,
-    ID_DESKTOP = 6,
-    ID_START_MENU = 7,
-    ID_LANGUAGE = 14,
-    ID_ACTION = 15,
+// The wizard's steps, as m_step holds them.
+enum WizardStep : int {
+    kStepChoice = 1,
+    kStepWelcome = 2,
+    kStepRemoveConfirm = 3,
+    kStepLicence = 4,
+    kStepOptions = 5,
+    kStepInstalling = 6,
+    kStepRemoving = 7,
+    kStepInstalled = 8,
+    kStepCheckFailed = 9,  // the folder check said no; nothing was done
+    kStepRemoved = 10,
+    kStepInstallFailed = 11,  // an installation action failed
 };
 
 /// The wizard's one window: every page, the step driver and all installation and removal actions.
 class MainFrame : public wxFrame {
   public:
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style);
+    // The pages alone, in English, the first one shown, with none of the wizard's own doing
+    // around them: no accessible names, no keyboard chain, no step. The benchmarks' floor, defined
+    // there (bench/same_controls.cpp); `mark`, when given, is called with a name after each part.
+    struct PagesOnly {};
+    MainFrame(PagesOnly, void (*mark)(const char* part));
     ~MainFrame() override;
 
     // Window layout
@@ -71,6 +79,8 @@ class MainFrame : public wxFrame {
     // The text of a table in the current language, converted the moment it goes on a control.
     wxString Text(const LanguageTable& table) const { return wxString(table[m_language]); }
 
+    // Before the controls: English, the icon, the title, the white background.
+    void DressFrame();
     void AppendError(const wxString& line);
     void ReportCopy(const char* fileName, long written);
     void CreateLink(int csidl, const char* createdLine, const char* notCreatedLine);

@@ -39,8 +39,8 @@ void FitFrame(wxWindow* frame, wxSizer* sizer) {
         }
     }
     sizer->SetSizeHints(frame);
-    // Nor does a frame that kept its size: its sizer would leave a newly shown page and a button
-    // bar of other buttons where the last step had them.
+    // A frame that kept its size gets no size event either: its sizer would leave a newly shown
+    // page and a button bar of other buttons where the last step had them.
     frame->Layout();
     // A panel that kept its size gets no size event, and would keep its controls where they were.
     for (wxWindow* panel : frame->GetChildren()) {

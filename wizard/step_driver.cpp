@@ -32,7 +32,7 @@ const StepLook kStepLooks[] = {
     /* 10 */ {&kFinishButton, Show::kUnchanged, Show::kUnchanged},
     /* 11 */ {&kFinishButton, Show::kHidden, Show::kHidden},
 };
-constexpr int kLastStep = 11;
+constexpr int kLastStep = kStepInstallFailed;
 
 void ShowIn(wxSizer* sizer, wxWindow* window, Show show) {
     if (show != Show::kUnchanged) {
@@ -43,12 +43,12 @@ void ShowIn(wxSizer* sizer, wxWindow* window, Show show) {
 }  // namespace
 
 void MainFrame::ShowStep(int step) {
-    if (step < 1 || step > kLastStep) {
+    if (step < kStepChoice || step > kLastStep) {
         return;
     }
-    const StepLook& look = kStepLooks[step - 1];
+    const StepLook& look = kStepLooks[step - kStepChoice];
 
-    if (step == 4) {
+    if (step == kStepLicence) {
         m_acceptCheck->SetValue(false);
     }
     if (look.nextLabel) {
@@ -62,7 +62,7 @@ void MainFrame::ShowStep(int step) {
                                   m_licensePanel,    m_optionsPanel,      m_installPanel,
                                   m_removePanel,     m_installDonePanel,  m_installFailedPanel,
                                   m_removeDonePanel, m_installFailedPanel};
-    wxPanel* const shown = stepPages[step - 1];
+    wxPanel* const shown = stepPages[step - kStepChoice];
     for (wxPanel* page : {m_welcomePanel, m_licensePanel, m_optionsPanel, m_installPanel,
                           m_installDonePanel, m_installFailedPanel, m_choicePanel, m_removePanel,
                           m_removeConfirmPanel, m_removeDonePanel}) {
@@ -70,7 +70,7 @@ void MainFrame::ShowStep(int step) {
     }
     m_pageSizer->Layout();
 
-    if (step == 6) {
+    if (step == kStepInstalling) {
         m_log->Clear();
         m_gauge->SetValue(0);
         m_gauge->SetRange(2);
@@ -90,7 +90,7 @@ void MainFrame::ShowStep(int step) {
             CreateStartMenuLink();
         }
         m_log->AppendText(Text(kInstallFinished));
-    } else if (step == 7) {
+    } else if (step == kStepRemoving) {
         m_removeLog->Clear();
         m_removeGauge->SetValue(0);
         m_removeGauge->SetRange(4);
@@ -110,46 +110,46 @@ void MainFrame::ShowStep(int step) {
 void MainFrame::OnNext(wxCommandEvent&) {
     int next = 0;
     switch (m_step) {
-        case 1:
+        case kStepChoice:
             switch (m_actionRadio->GetSelection()) {
                 case 0:
-                    next = 2;
+                    next = kStepWelcome;
                     break;
                 case 1:
-                    next = 3;
+                    next = kStepRemoveConfirm;
                     break;
                 default:
-                    next = 1;
+                    next = kStepChoice;
                     break;
             }
             break;
-        case 2:
-            next = 4;
+        case kStepWelcome:
+            next = kStepLicence;
             break;
-        case 3:
-            next = 7;
+        case kStepRemoveConfirm:
+            next = kStepRemoving;
             break;
-        case 4:
+        case kStepLicence:
             if (!m_acceptCheck->IsChecked()) {
                 return;
             }
-            next = 5;
+            next = kStepOptions;
             break;
-        case 5:
+        case kStepOptions:
             // A failed check shows its reasons on the failed page instead of doing nothing.
-            next = CheckInstallDir() ? 6 : 9;
+            next = CheckInstallDir() ? kStepInstalling : kStepCheckFailed;
             break;
-        case 6:
+        case kStepInstalling:
             // Any failed action left its line in m_errorText: never report that as a success.
-            next = m_errorText->IsEmpty() ? 8 : 11;
+            next = m_errorText->IsEmpty() ? kStepInstalled : kStepInstallFailed;
             break;
-        case 7:
-            next = 10;
+        case kStepRemoving:
+            next = kStepRemoved;
             break;
-        case 8:
-        case 9:
-        case 10:
-        case 11:
+        case kStepInstalled:
+        case kStepCheckFailed:
+        case kStepRemoved:
+        case kStepInstallFailed:
             CloseWizard(false);
             return;
         default:
@@ -162,17 +162,17 @@ void MainFrame::OnNext(wxCommandEvent&) {
 void MainFrame::OnPrevious(wxCommandEvent&) {
     int previous = 0;
     switch (m_step) {
-        case 2:
-            previous = 1;
+        case kStepWelcome:
+            previous = kStepChoice;
             break;
-        case 3:
-            previous = 1;
+        case kStepRemoveConfirm:
+            previous = kStepChoice;
             break;
-        case 4:
-            previous = 2;
+        case kStepLicence:
+            previous = kStepWelcome;
             break;
-        case 5:
-            previous = 4;
+        case kStepOptions:
+            previous = kStepLicence;
             break;
         default:
             return;

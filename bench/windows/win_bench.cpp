@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "release_files.h"
+#include "tests/common/expected_logs.h"
 #include "wizard_window.h"
 
 namespace {
@@ -32,15 +33,19 @@ namespace {
 const std::wstring kFolder = L"c:\\Program Files\\ZELTRIX-100";
 const wchar_t* const kFiles[] = {L"ZELTRIX-100.exe", L"sqlite.db"};
 const std::wstring kLinkName = L"\\ZELTRIX(100).lnk";
-const std::wstring kLastLogLine = L"\r\n Installation finished !\r\n";
+const std::wstring kLastLogLine = expected_log::Line<std::wstring>(expected_log::kInstallFinished);
 constexpr DWORD kTimeout = 60000;
 
-const PageLook kChoicePage = {"choice", {kAction, kLanguage, kCancel}, {kPrevious}, L"Next", false};
+const PageLook kChoicePage = {
+    "choice", {ID_ACTION, ID_LANGUAGE, ID_CANCEL}, {ID_PREVIOUS}, L"Next", false};
 const PageLook kWelcomePage = {
-    "welcome", {kPrevious, kCancel}, {kAction, kAccept, kBrowse}, L"Next", false};
-const PageLook kLicencePage = {"licence", {kAccept, kPrevious, kCancel}, {}, L"Next", true};
-const PageLook kOptionsPage = {
-    "options", {kBrowse, kDesktop, kStartMenu, kPrevious, kCancel}, {}, L"Install", false};
+    "welcome", {ID_PREVIOUS, ID_CANCEL}, {ID_ACTION, ID_ACCEPT, ID_BROWSE}, L"Next", false};
+const PageLook kLicencePage = {"licence", {ID_ACCEPT, ID_PREVIOUS, ID_CANCEL}, {}, L"Next", true};
+const PageLook kOptionsPage = {"options",
+                               {ID_BROWSE, ID_DESKTOP, ID_START_MENU, ID_PREVIOUS, ID_CANCEL},
+                               {},
+                               L"Install",
+                               false};
 
 double Now() {
     static LARGE_INTEGER frequency = [] {
@@ -184,11 +189,11 @@ bool WizardInstall(const std::wstring& setup, double& ms, std::string& reason) {
         reason = window.error();
         return false;
     }
-    const bool walked = window.WaitFor(kChoicePage) && window.Click(kNext) &&
-                        window.WaitFor(kWelcomePage) && window.Click(kNext) &&
-                        window.WaitFor(kLicencePage) && window.Click(kAccept) &&
-                        window.Click(kNext) && window.WaitFor(kOptionsPage) &&
-                        (window.IsChecked(kStartMenu) || window.Click(kStartMenu));
+    const bool walked = window.WaitFor(kChoicePage) && window.Click(ID_NEXT) &&
+                        window.WaitFor(kWelcomePage) && window.Click(ID_NEXT) &&
+                        window.WaitFor(kLicencePage) && window.Click(ID_ACCEPT) &&
+                        window.Click(ID_NEXT) && window.WaitFor(kOptionsPage) &&
+                        (window.IsChecked(ID_START_MENU) || window.Click(ID_START_MENU));
     if (!walked) {
         reason = window.error();
         window.Terminate();
@@ -197,7 +202,7 @@ bool WizardInstall(const std::wstring& setup, double& ms, std::string& reason) {
     // The click returns once the handler is through; the log is read until its last line is in.
     const double start = Now();
     bool done = false;
-    if (window.Click(kNext)) {
+    if (window.Click(ID_NEXT)) {
         while (Now() - start < kTimeout) {
             const std::wstring log = WindowText(window.ShownMultiLineText());
             if (log.size() >= kLastLogLine.size() &&

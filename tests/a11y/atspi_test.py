@@ -20,6 +20,7 @@ import time
 import pyatspi
 
 from wizard_on_bus import descendants, find_application
+from wizard_texts import INSTALL_END, INSTALL_LOG, REMOVE_END, TEXTS, removal_log
 
 WIZARD = sys.argv[1]
 HOME = os.environ["HOME"]
@@ -27,32 +28,6 @@ DESKTOP = os.path.join(HOME, "Desktop")
 START_MENU = os.path.join(HOME, ".local/share/applications")
 DESKTOP_LINK = os.path.join(DESKTOP, "ZELTRIX(100).desktop")
 START_MENU_LINK = os.path.join(START_MENU, "ZELTRIX(100).desktop")
-
-# The texts of the controls, English and Dutch, as the language tables hold them; the folder
-# field's name is the one accessible name that no table of the window shows.
-TEXTS = {
-    "next": ("Next", "Volgende"),
-    "install": ("Install", "Installeren"),
-    "finish": ("Finish", "Beeindigen"),
-    "previous": ("Previous", "Vorige"),
-    "cancel": ("Cancel", "Afbreken"),
-    "browse": ("Browse", "Bladeren"),
-    "action install": ("Install", "Installeren"),
-    "action uninstall": ("Uninstall", "Verwijderen"),
-    "dutch": ("Dutch", "Nederlands"),
-    "english": ("English", "Engels"),
-    "licence": ("License agreement.", "Licentie overeenkomst."),
-    "accept": (
-        "I accept the terms in the Freeware License Agreement",
-        "Ik accepteer de voorwaarden in bovenstaande overeenkomst",
-    ),
-    "folder": ("Installation folder", "Installatiefolder"),
-    "desktop": ("Shortcut to desktop", "Snelkoppeling naar bureaublad"),
-    "start menu": ("Shortcut to Start Menu", "Snelkoppeling naar Start Menu"),
-    "install log": ("Install software.", "Installatie software."),
-    "remove log": ("Remove software.", "Verwijderen software."),
-    "error": ("Installation not completed.", "Installatie niet voltooid."),
-}
 
 # What shows and takes the focus on each page: (role, text key), the button bar included.
 PAGES = {
@@ -93,23 +68,7 @@ PAGES = {
     "removed": [("push button", "finish")],
 }
 
-INSTALL_LOG = (
-    "Directory ZELTRIX-100 created \r\n"
-    "File copied : ZELTRIX-100.exe (666560)\r\n"
-    "File copied : sqlite.db (16384)\r\n"
-    "Desktop shortcut created (0) !!\r\n"
-    "Startmenu shortcut created (0) !!\r\n"
-)
-INSTALL_END = ("\r\n Installation finished !\r\n", "\r\n Installatie gereed !\r\n")
-REMOVE_LOG = (
-    "File ZELTRIX-100.exe removed \r\n"
-    "File ZELTRIX-100.txt not existing \r\n"
-    "File sqlite.db removed \r\n"
-    "Directory ZELTRIX-100 removed \r\n"
-    f"File {DESKTOP_LINK} removed !\r\n"
-    f"File {START_MENU_LINK} removed !\r\n"
-)
-REMOVE_END = ("\r\n Removal completed !\r\n", "\r\n Verwijdering voltooid !\r\n")
+REMOVE_LOG = removal_log(DESKTOP_LINK, START_MENU_LINK)
 
 failures = []
 

@@ -64,74 +64,10 @@ os.environ["AT_SPI_BUS_ADDRESS"] = subprocess.check_output(
 import pyatspi  # noqa: E402  (Orca's own process above needs none of the test's imports)
 
 from wizard_on_bus import click, find_application, wait_for_registry, wait_for_showing  # noqa: E402
+from wizard_texts import TEXTS  # noqa: E402
 
 EN, NL = 0, 1
 LANGUAGE_NAMES = ("English", "Dutch")
-
-# The words of the pages, English and Dutch, as the language tables hold them.
-TEXTS = {
-    "choice title": ("Install, uninstall ZELTRIX (1.0.0)", "Installatie, verwijderen ZELTRIX (1.0.0)"),
-    "choice text": (
-        "This program will guide you through the installation or removal of ZELTRIX (1.0.0).",
-        "Met dit programma installeert of verwijdert U ZELTRIX (1.0.0).",
-    ),
-    "welcome title": ("Install software.", "Installatie software."),
-    "welcome text": (
-        "With this software the ZELTRIX hardware can be configured and tested.",
-        "Met deze software kan de ZELTRIX hardware worden geconfigureerd en getest.",
-    ),
-    "confirm title": ("Remove software.", "Verwijderen software."),
-    "confirm text": (
-        'By clicking "Next" you will remove ZELTRIX (1.0.0) from this computer.',
-        'Door op "Volgende" te drukken verwijdert U ZELTRIX (1.0.0) van deze computer.',
-    ),
-    "licence title": ("License agreement.", "Licentie overeenkomst."),
-    "licence text": (
-        "Please review the Freeware License Agreement before installing.",
-        "Lees de Freeware Licentie Overeenkomst voordat U begint met de installatie.",
-    ),
-    "accept": (
-        "I accept the terms in the Freeware License Agreement",
-        "Ik accepteer de voorwaarden in bovenstaande overeenkomst",
-    ),
-    "options title": ("Install options.", "Installatie opties."),
-    "options text": (
-        "ZELTRIX (1.0.0) is about te be installed in the folder above.",
-        "ZELTRIX (1.0.0) staat op het punt te worden geinstalleerd in bovenstaande folder.",
-    ),
-    "installing title": ("Install software.", "Installatie software."),
-    "installing text": (
-        "ZELTRIX (1.0.0) will now be installed on your computer.",
-        "ZELTRIX (1.0.0) wordt nu op uw computer geinstalleerd.",
-    ),
-    "installing result": ("Installation finished !", "Installatie gereed !"),
-    "installed title": ("Install software.", "Installatie software."),
-    "installed result": (
-        "ZELTRIX (1.0.0) has been installed on your computer.",
-        "ZELTRIX (1.0.0) is geinstalleerd op uw computer.",
-    ),
-    "removing title": ("Remove software.", "Verwijderen software."),
-    "removing text": (
-        "ZELTRIX (1.0.0) will now be removed from your computer.",
-        "ZELTRIX (1.0.0) wordt nu verwijderd van uw computer.",
-    ),
-    "removing result": ("Removal completed !", "Verwijdering voltooid !"),
-    "removed title": ("Remove software.", "Verwijderen software."),
-    "removed result": (
-        "ZELTRIX (1.0.0) has been removed from your computer.",
-        "ZELTRIX (1.0.0) is verwijderd van uw computer.",
-    ),
-    "failed title": ("Installation not completed.", "Installatie niet voltooid."),
-    "failed result": (
-        "ZELTRIX (1.0.0) has not been installed on your computer.",
-        "ZELTRIX (1.0.0) is niet geinstalleerd op uw computer.",
-    ),
-    "next": ("Next", "Volgende"),
-    "install": ("Install", "Installeren"),
-    "finish": ("Finish", "Beeindigen"),
-    "dutch": ("Dutch", "Nederlands"),
-    "uninstall": ("Uninstall", "Verwijderen"),
-}
 
 # What Orca must say when a page appears, in this order: its title, then its text; the options
 # page says its folder, the progress pages what the log ends with, the last pages the result.

@@ -6,6 +6,7 @@
 
 #include "sweep.h"
 #include "tests/common/carried_files.h"
+#include "tests/common/expected_logs.h"
 
 namespace {
 
@@ -33,13 +34,9 @@ std::string NotCopiedLine(const InstalledFile& file) {
 }
 
 std::string SuccessLog(bool folderExisted) {
-    return std::string(folderExisted ? "Directory ZELTRIX-100 already exists \r\n"
-                                     : "Directory ZELTRIX-100 created \r\n") +
-           "File copied : ZELTRIX-100.exe (666560)\r\n"
-           "File copied : sqlite.db (16384)\r\n"
-           "Desktop shortcut created (0) !!\r\n"
-           "Startmenu shortcut created (0) !!\r\n"
-           "\r\n Installation finished !\r\n";
+    using namespace expected_log;
+    return std::string(folderExisted ? kFolderExists : kFolderCreated) + kAppCopied +
+           kDatabaseCopied + kDesktopLinkCreated + kStartMenuLinkCreated + kInstallFinished;
 }
 
 // Where the wizard is installed into: nothing there yet, or an older installation.

@@ -7,6 +7,7 @@
 
 #include "payload/payload.h"
 #include "tests/common/carried_files.h"
+#include "tests/common/expected_logs.h"
 
 namespace {
 
@@ -36,13 +37,7 @@ TEST_F(ClickThroughTest, InstallThenRemove) {
     ASSERT_EQ(probe->step(), 6);
     const std::string desktopLink = desktop + "/ZELTRIX(100).desktop";
     const std::string startMenuLink = startMenu + "/ZELTRIX(100).desktop";
-    EXPECT_EQ(Utf8(probe->log()->GetValue()),
-              "Directory ZELTRIX-100 created \r\n"
-              "File copied : ZELTRIX-100.exe (666560)\r\n"
-              "File copied : sqlite.db (16384)\r\n"
-              "Desktop shortcut created (0) !!\r\n"
-              "Startmenu shortcut created (0) !!\r\n"
-              "\r\n Installation finished !\r\n");
+    EXPECT_EQ(Utf8(probe->log()->GetValue()), expected_log::WholeInstallation<std::string>());
     EXPECT_EQ(probe->gauge()->GetValue(), 4);
     EXPECT_EQ(probe->gauge()->GetRange(), 4);
     EXPECT_FALSE(probe->previousButton()->IsShown());
@@ -72,17 +67,7 @@ TEST_F(ClickThroughTest, InstallThenRemove) {
     ClickNext();
     ASSERT_EQ(probe->step(), 7);
     EXPECT_EQ(Utf8(probe->removeLog()->GetValue()),
-              "File ZELTRIX-100.exe removed \r\n"
-              "File ZELTRIX-100.txt not existing \r\n"
-              "File sqlite.db removed \r\n"
-              "Directory ZELTRIX-100 removed \r\n"
-              "File " +
-                  desktopLink +
-                  " removed !\r\n"
-                  "File " +
-                  startMenuLink +
-                  " removed !\r\n"
-                  "\r\n Removal completed !\r\n");
+              expected_log::WholeRemoval(desktopLink, startMenuLink));
     EXPECT_EQ(probe->removeGauge()->GetValue(), 4);
     EXPECT_FALSE(Exists("/opt/ZELTRIX-100"));
     EXPECT_FALSE(Exists(desktopLink));

@@ -10,6 +10,8 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "tests/common/expected_logs.h"
+
 namespace {
 
 class KeyboardTest : public WizardTest {
@@ -195,13 +197,7 @@ TEST_F(KeyboardWalkTest, InstallThenRemove) {
     ASSERT_EQ(p->step(), 6);
     const std::string desktopLink = desktop + "/ZELTRIX(100).desktop";
     const std::string startMenuLink = startMenu + "/ZELTRIX(100).desktop";
-    EXPECT_EQ(Utf8(p->log()->GetValue()),
-              "Directory ZELTRIX-100 created \r\n"
-              "File copied : ZELTRIX-100.exe (666560)\r\n"
-              "File copied : sqlite.db (16384)\r\n"
-              "Desktop shortcut created (0) !!\r\n"
-              "Startmenu shortcut created (0) !!\r\n"
-              "\r\n Installation finished !\r\n");
+    EXPECT_EQ(Utf8(p->log()->GetValue()), expected_log::WholeInstallation<std::string>());
     ExpectTabOrder({p->log(), p->nextButton()}, "installing");
     Press(WXK_SPACE);
     ASSERT_EQ(p->step(), 8);
@@ -221,17 +217,7 @@ TEST_F(KeyboardWalkTest, InstallThenRemove) {
     Press(WXK_SPACE);
     ASSERT_EQ(q->step(), 7);
     EXPECT_EQ(Utf8(q->removeLog()->GetValue()),
-              "File ZELTRIX-100.exe removed \r\n"
-              "File ZELTRIX-100.txt not existing \r\n"
-              "File sqlite.db removed \r\n"
-              "Directory ZELTRIX-100 removed \r\n"
-              "File " +
-                  desktopLink +
-                  " removed !\r\n"
-                  "File " +
-                  startMenuLink +
-                  " removed !\r\n"
-                  "\r\n Removal completed !\r\n");
+              expected_log::WholeRemoval(desktopLink, startMenuLink));
     ExpectTabOrder({q->removeLog(), q->nextButton()}, "removing");
     Press(WXK_SPACE);
     ASSERT_EQ(q->step(), 10);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "tests/common/expected_logs.h"
+
 namespace {
 
 const std::string kFolder = "/opt/ZELTRIX-100";
@@ -48,17 +50,12 @@ class RemovalActionsTest : public WizardTest {
     }
 };
 
-const char kCompleted[] = "\r\n Removal completed !\r\n";
+constexpr const char* kCompleted = expected_log::kRemovalCompleted;
 
 TEST_F(RemovalActionsTest, CompleteInstallationIsRemovedWhole) {
     InstallFiles({"ZELTRIX-100.exe", "sqlite.db"});
     InstallLinks();
-    EXPECT_EQ(RunRemoval(),
-              "File ZELTRIX-100.exe removed \r\n"
-              "File ZELTRIX-100.txt not existing \r\n"
-              "File sqlite.db removed \r\n"
-              "Directory ZELTRIX-100 removed \r\n" +
-                  LinkLines(" removed !\r\n") + kCompleted);
+    EXPECT_EQ(RunRemoval(), expected_log::kFilesRemoved + LinkLines(" removed !\r\n") + kCompleted);
     EXPECT_FALSE(Exists(kFolder));
     EXPECT_TRUE(ListDir(desktop).empty());
     EXPECT_TRUE(ListDir(startMenu).empty());

@@ -20,26 +20,6 @@ namespace {
 
 std::string g_noPrivateOpt = "not set up";
 
-// Counts the events a real click on one window produces.
-class ClickWatcher : public wxEventFilter {
-  public:
-    explicit ClickWatcher(wxWindow* target) : m_target(target) { wxEvtHandler::AddFilter(this); }
-    ~ClickWatcher() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override {
-        const wxEventType type = event.GetEventType();
-        if (event.GetEventObject() == m_target &&
-            (type == wxEVT_LEFT_UP || type == wxEVT_BUTTON || type == wxEVT_CHECKBOX ||
-             type == wxEVT_RADIOBOX)) {
-            seen = true;
-        }
-        return Event_Skip;
-    }
-    bool seen = false;
-
-  private:
-    wxWindow* m_target;
-};
-
 // Until the window's place on the screen is the same on two looks in a row.
 void WaitUntilPlaced(wxWindow* window) {
     wxRect last;
@@ -52,14 +32,6 @@ void WaitUntilPlaced(wxWindow* window) {
             return;
         }
         last = now;
-    }
-}
-
-void YieldFor(long milliseconds) {
-    wxStopWatch watch;
-    while (watch.Time() < milliseconds) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
     }
 }
 
@@ -126,11 +98,7 @@ void WizardTest::TearDown() {
 
 MainFrame* WizardTest::NewFrame() {
     // The same calls the application makes at start-up.
-    MainFrame* created =
-        new MainFrame("Joren Dravik", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
-    created->SetSize(200, 100);
-    created->Show(true);
-    wxTheApp->SetTopWindow(created);
+    MainFrame* created = OpenWizardWindow();
     frame = created;
     probe = std::make_unique<MainFrameProbe>(created);
     Settle();
@@ -150,7 +118,7 @@ void WizardTest::Click(wxWindow* window) {
 
 void WizardTest::ClickAt(wxWindow* window, const wxPoint& offset) {
     ASSERT_TRUE(window->IsShownOnScreen()) << "cannot click a hidden control";
-    ClickWatcher watcher(window);
+    ClickWatcher watcher(window, true);
     wxUIActionSimulator simulator;
     // A busy machine may still be placing the window after a step change: aim only once it
     // stands still, and aim again if a click went nowhere.
@@ -160,11 +128,7 @@ void WizardTest::ClickAt(wxWindow* window, const wxPoint& offset) {
         simulator.MouseMove(window->GetScreenPosition() + offset);
         Settle();
         simulator.MouseClick();
-        wxStopWatch watch;
-        while (!watcher.seen && watch.Time() < 3000) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
+        watcher.Wait(3000);
     }
     ASSERT_TRUE(watcher.seen) << "the click never reached the control";
     Settle();

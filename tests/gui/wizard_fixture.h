@@ -19,6 +19,7 @@
 #include <wx/weakref.h>
 
 #include "tests/common/main_frame_probe.h"
+#include "tests/common/window_test_helpers.h"
 #include "wizard/main_frame.h"
 
 // Empty when the test process has its own /opt, otherwise why not; skips say it.
@@ -28,18 +29,7 @@ const std::string& PrivateOptFailure();
 // Says in the test output that one case of the running test did not run, and why.
 void NoteCaseSkipped(const std::string& what, const std::string& why);
 
-// Collects what the wizard and wx report through the log instead of letting dialogs pop up.
-class CapturedLog : public wxLog {
-  public:
-    std::vector<std::string> errors;
-
-  protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
-        if (level <= wxLOG_Warning) {
-            errors.push_back(msg.ToStdString());
-        }
-    }
-};
+using CapturedLog = CapturedLogOf<std::string>;
 
 // A temporary folder removed with everything in it at the end of the test.
 class TempDir {

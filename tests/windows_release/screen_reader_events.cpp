@@ -10,7 +10,7 @@
 // page was heard; each page that was not prints one line with what was heard instead.
 //
 // Narrator hears the same words as UI Automation notifications. The test's own
-// uiautomationcore.dll (recording_uia.c, put into System32 by scripts/windows_release_tests.sh)
+// uiautomationcore.dll (recording_uia.c, put into System32 by tests/run/windows_release_tests.sh)
 // writes each one down in the file ZELTRIX_UIA_RECORD names, which the wizard inherits: after the
 // walk, that file must hold each page's words once, in the order the pages came, each raised on
 // the frame's window and the same words as the description heard for the page.
@@ -281,7 +281,7 @@ class Walk {
         // The page in its new language, spoken from the item that was clicked, which has the
         // focus now.
         const std::size_t from = g_heard.size();
-        if (!m_window.ClickRadioItem(kLanguage, L"Dutch")) {
+        if (!m_window.ClickRadioItem(ID_LANGUAGE, L"Dutch")) {
             Fail(m_window.error());
             return false;
         }
@@ -290,7 +290,7 @@ class Walk {
 
     bool SelectRemoval() {
         const wchar_t* label = m_language == 1 ? L"Verwijderen" : L"Uninstall";
-        if (!m_window.ClickRadioItem(kAction, label)) {
+        if (!m_window.ClickRadioItem(ID_ACTION, label)) {
             Fail(m_window.error());
             return false;
         }
@@ -298,7 +298,7 @@ class Walk {
     }
 
     void Finish() {
-        Click(kNext);
+        Click(ID_NEXT);
         DWORD code = 0;
         if (!m_window.WaitForExit(kExitTimeout, code)) {
             Fail("the wizard did not end after Finish");
@@ -401,12 +401,12 @@ int wmain(int argc, wchar_t** argv) {
         Walk w(language);
         if (w.Start(argv[3])) {
             bool ok = true;
-            auto step = [&](const Page& page) { ok = ok && w.Click(kNext) && w.Hear(page); };
+            auto step = [&](const Page& page) { ok = ok && w.Click(ID_NEXT) && w.Hear(page); };
             if (walk == L"install") {
                 step(kWelcome);
                 step(kLicence);
-                ok = ok && w.Click(kAccept) &&
-                     PumpUntil(kHearTimeout, [&] { return w.window().IsChecked(kAccept); });
+                ok = ok && w.Click(ID_ACCEPT) &&
+                     PumpUntil(kHearTimeout, [&] { return w.window().IsChecked(ID_ACCEPT); });
                 step(kOptions);
                 step(kInstalling);
                 step(kInstalled);

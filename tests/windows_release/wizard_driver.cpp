@@ -20,6 +20,7 @@
 #include <string>
 
 #include "release_files.h"
+#include "tests/common/expected_logs.h"
 #include "wizard_window.h"
 
 namespace {
@@ -28,21 +29,34 @@ const std::wstring kFolder = L"c:\\Program Files\\ZELTRIX-100";
 const std::wstring kLinkName = L"\\ZELTRIX(100).lnk";
 constexpr DWORD kExitTimeout = 30000;
 
+// A line of the wizard's log as its window holds it.
+std::wstring LogLine(const char* line) {
+    return expected_log::Line<std::wstring>(line);
+}
+
 // The pages as the walks meet them; the welcome and the removal confirmation look alike here, the
 // page after them tells them apart.
-const PageLook kChoicePage = {"choice", {kAction, kLanguage, kCancel}, {kPrevious}, L"Next", false};
+const PageLook kChoicePage = {
+    "choice", {ID_ACTION, ID_LANGUAGE, ID_CANCEL}, {ID_PREVIOUS}, L"Next", false};
 const PageLook kWelcomePage = {
-    "welcome", {kPrevious, kCancel}, {kAction, kAccept, kBrowse}, L"Next", false};
-const PageLook kRemoveConfirmPage = {
-    "removal confirmation", {kPrevious, kCancel}, {kAction, kAccept, kBrowse}, L"Next", false};
-const PageLook kLicencePage = {"licence", {kAccept, kPrevious, kCancel}, {}, L"Next", true};
-const PageLook kOptionsPage = {
-    "options", {kBrowse, kDesktop, kStartMenu, kPrevious, kCancel}, {}, L"Install", false};
-const PageLook kInstallingPage = {"installation progress", {}, {kPrevious, kCancel}, L"Next", true};
+    "welcome", {ID_PREVIOUS, ID_CANCEL}, {ID_ACTION, ID_ACCEPT, ID_BROWSE}, L"Next", false};
+const PageLook kRemoveConfirmPage = {"removal confirmation",
+                                     {ID_PREVIOUS, ID_CANCEL},
+                                     {ID_ACTION, ID_ACCEPT, ID_BROWSE},
+                                     L"Next",
+                                     false};
+const PageLook kLicencePage = {"licence", {ID_ACCEPT, ID_PREVIOUS, ID_CANCEL}, {}, L"Next", true};
+const PageLook kOptionsPage = {"options",
+                               {ID_BROWSE, ID_DESKTOP, ID_START_MENU, ID_PREVIOUS, ID_CANCEL},
+                               {},
+                               L"Install",
+                               false};
+const PageLook kInstallingPage = {
+    "installation progress", {}, {ID_PREVIOUS, ID_CANCEL}, L"Next", true};
 const PageLook kInstalledPage = {
-    "installation finished", {}, {kPrevious, kCancel}, L"Finish", false};
-const PageLook kRemovingPage = {"removal progress", {}, {kPrevious, kCancel}, L"Next", true};
-const PageLook kRemovedPage = {"removal finished", {}, {kPrevious, kCancel}, L"Finish", false};
+    "installation finished", {}, {ID_PREVIOUS, ID_CANCEL}, L"Finish", false};
+const PageLook kRemovingPage = {"removal progress", {}, {ID_PREVIOUS, ID_CANCEL}, L"Next", true};
+const PageLook kRemovedPage = {"removal finished", {}, {ID_PREVIOUS, ID_CANCEL}, L"Finish", false};
 
 /// Collects the failed checks, one line each.
 class Checks {
@@ -105,7 +119,7 @@ void FinishAndExpectExit(Checks& checks, WizardWindow& window) {
         others += " " + Quoted(title);
     }
     checks.Expect(others.empty(), "the program has another window open:" + others);
-    if (!window.Click(kNext)) {
+    if (!window.Click(ID_NEXT)) {
         checks.Expect(false, window.error());
         return;
     }
@@ -138,18 +152,18 @@ int Install(const std::wstring& setup, const std::wstring& referenceExe,
     checks.Expect(window.AnswersAccessibilityQuery(),
                   "the window gives no accessibility object to a screen reader's query");
     const auto step = [&](bool done) { return done ? 0 : Abort(window, window.error()); };
-    if (step(window.WaitFor(kChoicePage)) || step(window.Click(kNext)) ||
-        step(window.WaitFor(kWelcomePage)) || step(window.Click(kNext)) ||
+    if (step(window.WaitFor(kChoicePage)) || step(window.Click(ID_NEXT)) ||
+        step(window.WaitFor(kWelcomePage)) || step(window.Click(ID_NEXT)) ||
         step(window.WaitFor(kLicencePage))) {
         return 1;
     }
     // Without the acceptance Next stays on the licence page.
-    if (step(window.Click(kNext)) || step(window.WaitFor(kLicencePage)) ||
-        step(window.Click(kAccept))) {
+    if (step(window.Click(ID_NEXT)) || step(window.WaitFor(kLicencePage)) ||
+        step(window.Click(ID_ACCEPT))) {
         return 1;
     }
-    checks.Expect(window.IsChecked(kAccept), "the licence box is not checked after a click");
-    if (step(window.Click(kNext)) || step(window.WaitFor(kOptionsPage))) {
+    checks.Expect(window.IsChecked(ID_ACCEPT), "the licence box is not checked after a click");
+    if (step(window.Click(ID_NEXT)) || step(window.WaitFor(kOptionsPage))) {
         return 1;
     }
     checks.ExpectText(WindowText(window.ShownSingleLineText()), L"c:\\Program Files",
@@ -157,36 +171,34 @@ int Install(const std::wstring& setup, const std::wstring& referenceExe,
     // The folder chooser, opened and cancelled: it loads the shell's DLLs into the program too,
     // and leaves the folder as it was. (Its title is the system's, not always the one wx gives.)
     std::wstring chooser;
-    if (step(window.OpenAndCancelDialog(kBrowse, chooser))) {
+    if (step(window.OpenAndCancelDialog(ID_BROWSE, chooser))) {
         return 1;
     }
     checks.ExpectText(WindowText(window.ShownSingleLineText()), L"c:\\Program Files",
                       "folder text after the chooser was cancelled");
-    checks.Expect(window.IsChecked(kDesktop), "the desktop box is not checked at first");
-    checks.Expect(!window.IsChecked(kStartMenu), "the Start-menu box is checked at first");
-    if (step(window.Click(kStartMenu))) {
+    checks.Expect(window.IsChecked(ID_DESKTOP), "the desktop box is not checked at first");
+    checks.Expect(!window.IsChecked(ID_START_MENU), "the Start-menu box is checked at first");
+    if (step(window.Click(ID_START_MENU))) {
         return 1;
     }
-    checks.Expect(window.IsChecked(kStartMenu), "the Start-menu box is not checked after a click");
-    if (step(window.Click(kNext)) || step(window.WaitFor(kInstallingPage))) {
+    checks.Expect(window.IsChecked(ID_START_MENU),
+                  "the Start-menu box is not checked after a click");
+    if (step(window.Click(ID_NEXT)) || step(window.WaitFor(kInstallingPage))) {
         return 1;
     }
 
     // The log gives the last of the application's ten writes (the first nine are 1000000 bytes)
     // and the database's one.
     const std::wstring lastWrite = std::to_wstring(application->size() - 9 * 1000000);
-    ExpectLogAndGauge(checks, window,
-                      L"Directory ZELTRIX-100 created \r\n"
-                      L"File copied : ZELTRIX-100.exe (" +
-                          lastWrite +
-                          L")\r\n"
-                          L"File copied : sqlite.db (" +
-                          std::to_wstring(database->size()) +
-                          L")\r\n"
-                          L"Desktop shortcut created (0) !!\r\n"
-                          L"Startmenu shortcut created (0) !!\r\n"
-                          L"\r\n Installation finished !\r\n",
-                      "installation");
+    ExpectLogAndGauge(
+        checks, window,
+        LogLine(expected_log::kFolderCreated) + L"File copied : ZELTRIX-100.exe (" + lastWrite +
+            L")\r\n"
+            L"File copied : sqlite.db (" +
+            std::to_wstring(database->size()) + L")\r\n" +
+            LogLine(expected_log::kDesktopLinkCreated) +
+            LogLine(expected_log::kStartMenuLinkCreated) + LogLine(expected_log::kInstallFinished),
+        "installation");
     const std::vector<std::wstring> entries = FolderEntries(kFolder);
     checks.Expect(entries == std::vector<std::wstring>{L"ZELTRIX-100.exe", L"sqlite.db"},
                   Narrow(kFolder) + " does not hold exactly ZELTRIX-100.exe and sqlite.db (" +
@@ -196,7 +208,7 @@ int Install(const std::wstring& setup, const std::wstring& referenceExe,
     for (const std::wstring& link : {LinkIn(CSIDL_DESKTOP), LinkIn(CSIDL_STARTMENU)}) {
         checks.Expect(FileExists(link), "no shortcut " + Quoted(link));
     }
-    if (step(window.Click(kNext)) || step(window.WaitFor(kInstalledPage))) {
+    if (step(window.Click(ID_NEXT)) || step(window.WaitFor(kInstalledPage))) {
         return 1;
     }
     FinishAndExpectExit(checks, window);
@@ -210,28 +222,20 @@ int Remove(const std::wstring& setup) {
         return Abort(window, window.error());
     }
     const auto step = [&](bool done) { return done ? 0 : Abort(window, window.error()); };
-    if (step(window.WaitFor(kChoicePage)) || step(window.ClickRadioItem(kAction, L"Uninstall")) ||
-        step(window.Click(kNext)) || step(window.WaitFor(kRemoveConfirmPage)) ||
-        step(window.Click(kNext)) || step(window.WaitFor(kRemovingPage))) {
+    if (step(window.WaitFor(kChoicePage)) || step(window.ClickRadioItem(ID_ACTION, L"Uninstall")) ||
+        step(window.Click(ID_NEXT)) || step(window.WaitFor(kRemoveConfirmPage)) ||
+        step(window.Click(ID_NEXT)) || step(window.WaitFor(kRemovingPage))) {
         return 1;
     }
     const std::wstring desktopLink = LinkIn(CSIDL_DESKTOP);
     const std::wstring startMenuLink = LinkIn(CSIDL_STARTMENU);
-    ExpectLogAndGauge(checks, window,
-                      L"File ZELTRIX-100.exe removed \r\n"
-                      L"File ZELTRIX-100.txt not existing \r\n"
-                      L"File sqlite.db removed \r\n"
-                      L"Directory ZELTRIX-100 removed \r\n"
-                      L"File " +
-                          desktopLink + L" removed !\r\nFile " + startMenuLink +
-                          L" removed !\r\n"
-                          L"\r\n Removal completed !\r\n",
+    ExpectLogAndGauge(checks, window, expected_log::WholeRemoval(desktopLink, startMenuLink),
                       "removal");
     checks.Expect(!DirectoryExists(kFolder), Narrow(kFolder) + " is still there");
     for (const std::wstring& link : {desktopLink, startMenuLink}) {
         checks.Expect(!FileExists(link), "the shortcut " + Quoted(link) + " is still there");
     }
-    if (step(window.Click(kNext)) || step(window.WaitFor(kRemovedPage))) {
+    if (step(window.Click(ID_NEXT)) || step(window.WaitFor(kRemovedPage))) {
         return 1;
     }
     FinishAndExpectExit(checks, window);

@@ -129,7 +129,7 @@ bool WizardWindow::Start(const std::wstring& program) {
     const ULONGLONG deadline = GetTickCount64() + kStartTimeout;
     while (GetTickCount64() < deadline) {
         for (HWND window : VisibleTopLevelWindows(m_process.dwProcessId)) {
-            if (ControlIn(window, kNext)) {
+            if (ControlIn(window, ID_NEXT)) {
                 m_frame = window;
                 return true;
             }
@@ -318,7 +318,7 @@ bool WizardWindow::WaitFor(const PageLook& page) {
                 return false;
             }
         }
-        return WindowText(Control(kNext)) == page.nextLabel &&
+        return WindowText(Control(ID_NEXT)) == page.nextLabel &&
                (ShownMultiLineText() != nullptr) == page.multiLineShown;
     };
     const ULONGLONG deadline = GetTickCount64() + kPageTimeout;
@@ -338,9 +338,10 @@ bool WizardWindow::WaitFor(const PageLook& page) {
 }
 
 std::string WizardWindow::Describe() const {
-    std::string shown = "Next reading " + Quoted(WindowText(Control(kNext))) + ", controls shown:";
-    for (int id :
-         {kCancel, kPrevious, kAccept, kBrowse, kDesktop, kStartMenu, kLanguage, kAction}) {
+    std::string shown =
+        "Next reading " + Quoted(WindowText(Control(ID_NEXT))) + ", controls shown:";
+    for (int id : {ID_CANCEL, ID_PREVIOUS, ID_ACCEPT, ID_BROWSE, ID_DESKTOP, ID_START_MENU,
+                   ID_LANGUAGE, ID_ACTION}) {
         if (IsShown(Control(id))) {
             shown += " " + std::to_string(id);
         }

@@ -9,18 +9,7 @@
 #include <string>
 #include <vector>
 
-// The wizard's fixed control identifiers.
-enum ControlId {
-    kNext = 1,
-    kCancel = 2,
-    kPrevious = 3,
-    kAccept = 4,
-    kBrowse = 5,
-    kDesktop = 6,
-    kStartMenu = 7,
-    kLanguage = 14,
-    kAction = 15,
-};
+#include "wizard/control_ids.h"
 
 // What tells one page from another without reading its texts: controls that must be shown or
 // hidden, the Next button's label, and whether a multi-line log or message field is shown.

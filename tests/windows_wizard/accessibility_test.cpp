@@ -14,6 +14,7 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include "tests/common/expected_logs.h"
 #include "windows_files.h"
 #include "wizard_test.h"
 
@@ -88,14 +89,6 @@ class AccessibilityTest : public WizardTest {
                (dynamic_cast<wxRadioBox*>(control) != nullptr && wxWindow::FindFocus() == control);
     }
 
-    static void YieldFor(long milliseconds) {
-        wxStopWatch watch;
-        while (watch.Time() < milliseconds) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-    }
-
     void ExpectClosed() {
         wxStopWatch watch;
         while (frame && watch.Time() < 2000) {
@@ -159,13 +152,7 @@ TEST_F(AccessibilityTest, KeyboardInstallThenRemove) {
     TabTo(p->nextButton());
     Press(VK_RETURN);  // Install
     ASSERT_EQ(p->step(), 6);
-    EXPECT_EQ(NativeText(p->log()),
-              L"Directory ZELTRIX-100 created \r\n"
-              L"File copied : ZELTRIX-100.exe (666560)\r\n"
-              L"File copied : sqlite.db (16384)\r\n"
-              L"Desktop shortcut created (0) !!\r\n"
-              L"Startmenu shortcut created (0) !!\r\n"
-              L"\r\n Installation finished !\r\n");
+    EXPECT_EQ(NativeText(p->log()), expected_log::WholeInstallation<std::wstring>());
     EXPECT_TRUE(HasFocus(p->nextButton()));
     Press(VK_SPACE);
     ASSERT_EQ(p->step(), 8);
@@ -187,13 +174,7 @@ TEST_F(AccessibilityTest, KeyboardInstallThenRemove) {
     Press(VK_SPACE);
     ASSERT_EQ(q->step(), 7);
     EXPECT_EQ(NativeText(q->removeLog()),
-              L"File ZELTRIX-100.exe removed \r\n"
-              L"File ZELTRIX-100.txt not existing \r\n"
-              L"File sqlite.db removed \r\n"
-              L"Directory ZELTRIX-100 removed \r\n"
-              L"File " +
-                  DesktopLink() + L" removed !\r\nFile " + StartMenuLink() +
-                  L" removed !\r\n\r\n Removal completed !\r\n");
+              expected_log::WholeRemoval(DesktopLink(), StartMenuLink()));
     Press(VK_SPACE);
     ASSERT_EQ(q->step(), 10);
     Press(VK_SPACE);  // Finish

@@ -3,6 +3,7 @@
 
 #include <wx/app.h>
 
+#include "tests/common/expected_logs.h"
 #include "windows_files.h"
 #include "wizard_test.h"
 
@@ -25,13 +26,7 @@ TEST_F(ClickThroughTest, InstallThenRemove) {
     ClickNext();  // Install
 
     ASSERT_EQ(probe->step(), 6);
-    EXPECT_EQ(NativeText(probe->log()),
-              L"Directory ZELTRIX-100 created \r\n"
-              L"File copied : ZELTRIX-100.exe (666560)\r\n"
-              L"File copied : sqlite.db (16384)\r\n"
-              L"Desktop shortcut created (0) !!\r\n"
-              L"Startmenu shortcut created (0) !!\r\n"
-              L"\r\n Installation finished !\r\n");
+    EXPECT_EQ(NativeText(probe->log()), expected_log::WholeInstallation<std::wstring>());
     EXPECT_EQ(probe->gauge()->GetValue(), 4);
     const std::wstring folder = L"c:\\Program Files\\ZELTRIX-100";
     EXPECT_TRUE(ReadBytes(folder + L"\\ZELTRIX-100.exe") == CarriedAppImage());
@@ -51,15 +46,8 @@ TEST_F(ClickThroughTest, InstallThenRemove) {
     ASSERT_EQ(probe->step(), 3);
     ClickNext();
     ASSERT_EQ(probe->step(), 7);
-    const std::wstring filesRemoved =
-        L"File ZELTRIX-100.exe removed \r\n"
-        L"File ZELTRIX-100.txt not existing \r\n"
-        L"File sqlite.db removed \r\n"
-        L"Directory ZELTRIX-100 removed \r\n";
-    const std::wstring linksRemoved =
-        L"File " + DesktopLink() + L" removed !\r\nFile " + StartMenuLink() + L" removed !\r\n";
     EXPECT_EQ(NativeText(probe->removeLog()),
-              filesRemoved + linksRemoved + L"\r\n Removal completed !\r\n");
+              expected_log::WholeRemoval(DesktopLink(), StartMenuLink()));
     EXPECT_EQ(probe->removeGauge()->GetValue(), 4);
     EXPECT_FALSE(DirectoryExists(folder));
     EXPECT_FALSE(FileExists(DesktopLink()));

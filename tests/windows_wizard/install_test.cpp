@@ -5,15 +5,15 @@
 #include <optional>
 
 #include "install/platform.h"
+#include "tests/common/expected_logs.h"
 #include "windows_files.h"
 #include "wizard_test.h"
 
 namespace {
 
-const std::wstring kFilesWritten =
-    L"File copied : ZELTRIX-100.exe (666560)\r\n"
-    L"File copied : sqlite.db (16384)\r\n";
-const std::wstring kFinished = L"\r\n Installation finished !\r\n";
+const std::wstring kFilesWritten = expected_log::Line<std::wstring>(expected_log::kAppCopied) +
+                                   expected_log::Line<std::wstring>(expected_log::kDatabaseCopied);
+const std::wstring kFinished = expected_log::Line<std::wstring>(expected_log::kInstallFinished);
 const std::vector<std::wstring> kInstalledFiles = {L"ZELTRIX-100.exe", L"sqlite.db"};
 
 class InstallTest : public WizardTest {

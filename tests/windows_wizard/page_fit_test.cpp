@@ -1,6 +1,6 @@
 // Every text whole, every control inside its parent and the window, every control painted, and the
 // boxes filling the window, on every page however it was reached and after every step, in both
-// languages, at the display scale Wine was given (scripts/windows_wizard_tests.sh runs this at 96,
+// languages, at the display scale Wine was given (tests/run/windows_wizard_tests.sh runs this at 96,
 // 120, 144, 168 and 192 DPI); the picture column as the screen shows it at that scale; and the same
 // page checks after the window is told of a screen of another scale, as Windows tells it. Texts are
 // measured in the process, with each control's own font, the way the native control draws them.

@@ -13,34 +13,6 @@
 
 namespace {
 
-// Sees the command event that real input on one control produces.
-class ClickWatcher : public wxEventFilter {
-  public:
-    explicit ClickWatcher(wxWindow* target) : m_target(target) { wxEvtHandler::AddFilter(this); }
-    ~ClickWatcher() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override {
-        const wxEventType type = event.GetEventType();
-        if (event.GetEventObject() == m_target &&
-            (type == wxEVT_BUTTON || type == wxEVT_CHECKBOX || type == wxEVT_RADIOBOX)) {
-            seen = true;
-        }
-        return Event_Skip;
-    }
-    // Handles events until the control's event came, for at most five seconds.
-    bool Wait() const {
-        wxStopWatch watch;
-        while (!seen && watch.Time() < 5000) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        return seen;
-    }
-    bool seen = false;
-
-  private:
-    wxWindow* m_target;
-};
-
 // The native button of one radio box item: wxMSW makes each item a window of its own, beside
 // the box rather than inside it.
 struct ItemSearch {
@@ -57,14 +29,6 @@ BOOL CALLBACK FindItem(HWND window, LPARAM param) {
         return FALSE;
     }
     return TRUE;
-}
-
-void YieldFor(long milliseconds) {
-    wxStopWatch watch;
-    while (watch.Time() < milliseconds) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
 }
 
 }  // namespace
@@ -84,11 +48,7 @@ void WizardTest::TearDown() {
 
 MainFrame* WizardTest::NewFrame() {
     // The same calls the application makes at start-up.
-    MainFrame* created =
-        new MainFrame("Joren Dravik", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
-    created->SetSize(200, 100);
-    created->Show(true);
-    wxTheApp->SetTopWindow(created);
+    MainFrame* created = OpenWizardWindow();
     frame = created;
     probe = std::make_unique<MainFrameProbe>(created);
     // No window manager places or raises windows on the virtual display: a fixed place in front
@@ -126,13 +86,13 @@ void WizardTest::Click(wxWindow* window) {
 
 void WizardTest::ClickAt(wxWindow* window, const wxPoint& offset) {
     ASSERT_TRUE(window->IsShownOnScreen()) << "cannot click a hidden control";
-    ClickWatcher watcher(window);
+    ClickWatcher watcher(window, false);
     wxUIActionSimulator simulator;
     // Let the control see the pointer arrive before the button goes down, as with a real hand.
     simulator.MouseMove(window->GetScreenPosition() + offset);
     Settle();
     simulator.MouseClick();
-    ASSERT_TRUE(watcher.Wait()) << "the click never reached the control";
+    ASSERT_TRUE(watcher.Wait(5000)) << "the click never reached the control";
     Settle();
 }
 
@@ -150,7 +110,7 @@ void WizardTest::ClickRadioItem(wxRadioBox* radio, const wxString& label) {
     RECT item;
     GetWindowRect(found, &item);
 
-    ClickWatcher watcher(radio);
+    ClickWatcher watcher(radio, false);
     wxUIActionSimulator simulator;
     simulator.MouseMove((item.left + item.right) / 2, (item.top + item.bottom) / 2);
     Settle();
@@ -164,7 +124,7 @@ void WizardTest::ClickRadioItem(wxRadioBox* radio, const wxString& label) {
         const int wanted = radio->FindString(label);
         simulator.Char(wanted > radio->GetSelection() ? WXK_RIGHT : WXK_LEFT);
     }
-    ASSERT_TRUE(watcher.Wait()) << "the item was never selected";
+    ASSERT_TRUE(watcher.Wait(5000)) << "the item was never selected";
     Settle();
 }
 

@@ -21,6 +21,7 @@
 #include <wx/weakref.h>
 
 #include "tests/common/main_frame_probe.h"
+#include "tests/common/window_test_helpers.h"
 #include "wizard/main_frame.h"
 
 #if !wxUSE_STD_IOSTREAM
@@ -31,18 +32,7 @@ inline std::ostream& operator<<(std::ostream& out, const wxString& text) {
 }
 #endif
 
-// Collects what the wizard and wx report through the log instead of letting dialogs pop up.
-class CapturedLog : public wxLog {
-  public:
-    std::vector<std::wstring> errors;
-
-  protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
-        if (level <= wxLOG_Warning) {
-            errors.push_back(msg.ToStdWstring());
-        }
-    }
-};
+using CapturedLog = CapturedLogOf<std::wstring>;
 
 // One real wizard window with the wx log captured. Every test starts and ends without an
 // installation in "c:\Program Files" or at the root of drive C: and without the two links.

@@ -1,7 +1,7 @@
 // Files and folders put on disk whole and durably: the carried files through an unnamed file
 // linked into place, Desktop Entry files through a renamed temporary.
 
-#include "install/xdg_files.h"
+#include "install/durable_write.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,7 +15,7 @@
 
 #include "install/platform.h"
 #include "install/temporary_names.h"
-#include "install/xdg_file_names.h"
+#include "install/file_name_bytes.h"
 
 namespace {
 
@@ -116,10 +116,6 @@ NewFile::NewFile(const wchar_t* path, FileUse use) : m_path(xdg::WideOrEmpty(pat
     }
 }
 
-NewFile::~NewFile() {
-    Discard();
-}
-
 void NewFile::Discard() {
     const int error = errno;  // the caller may still report why Commit failed
     if (m_descriptor >= 0) {
@@ -133,18 +129,7 @@ void NewFile::Discard() {
     errno = error;
 }
 
-bool NewFile::Commit() {
-    const bool placed = Place();
-    if (!placed) {
-        Discard();
-    }
-    return placed;
-}
-
 bool NewFile::Place() {
-    if (m_descriptor < 0) {
-        return false;
-    }
     if (fsync(m_descriptor) != 0) {
         return false;
     }

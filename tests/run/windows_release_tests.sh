@@ -4,7 +4,7 @@
 # (tests/windows_release/wizard_driver.cpp clicks the controls and checks logs and files); then
 # the same walks in English and Dutch heard through WinEvents and MSAA, as a screen reader hears
 # them (tests/windows_release/screen_reader_events.cpp). With --planted, the planted-DLL test.
-# Usage: scripts/windows_release_tests.sh [--planted] BUILD_FOLDER [SETUP_EXE]
+# Usage: tests/run/windows_release_tests.sh [--planted] BUILD_FOLDER [SETUP_EXE]
 # BUILD_FOLDER is a folder that scripts/build_windows.sh built: the carried files it made are the
 # references that the installed files must equal. SETUP_EXE defaults to its zeltrix-setup.exe;
 # give another copy of that program, such as a signed one, to drive that instead.
@@ -14,7 +14,7 @@
 # Needs: g++-mingw-w64-x86-64-posix cmake wine wine64 xvfb xauth.
 set -euo pipefail
 
-repository="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+repository="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 planted=false
 if [ "${1:-}" = --planted ]; then
     planted=true
@@ -57,8 +57,8 @@ windows_path() {
     printf 'Z:%s' "${1//\//\\}"
 }
 
-# shellcheck source=scripts/wine_prefix.sh
-source "$repository/scripts/wine_prefix.sh"
+# shellcheck source=tests/run/wine_prefix.sh
+source "$repository/tests/run/wine_prefix.sh"
 wine_prefix_create
 
 # Both walks, installation then removal, of the program at $1. The removal walk needs the

@@ -1,6 +1,6 @@
 // Wide text and file-name bytes. wchar_t is UTF-32 here and file names are bytes.
 
-#include "install/xdg_file_names.h"
+#include "install/file_name_bytes.h"
 
 #include "install/platform.h"
 

@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-#include "i18n/accessible_names.h"
+#include "i18n/accessible_name_tables.h"
 #include "wizard/accessibility.h"
 
 // Buttons, radio items and the shortcut boxes are read by their own labels. The acceptance box
@@ -64,44 +64,44 @@ wxString LastLine(const wxTextCtrl* log) {
 void MainFrame::AnnouncePage(int step) {
     wxString words;
     switch (step) {
-        case 1:
+        case kStepChoice:
             words = Sentences(
                 {m_choiceTitle->GetLabel(), m_choiceText1->GetLabel(), m_choiceText2->GetLabel()});
             break;
-        case 2:
+        case kStepWelcome:
             words = Sentences({m_welcomeTitle->GetLabel(), m_welcomeText1->GetLabel(),
                                m_welcomeText2->GetLabel()});
             break;
-        case 3:
+        case kStepRemoveConfirm:
             words = Sentences({m_removeConfirmTitle->GetLabel(), m_removeConfirmText1->GetLabel()});
             break;
-        case 4:
+        case kStepLicence:
             words = Sentences({m_licenseTitle->GetLabel(), m_licenseText1->GetLabel(),
                                m_licenseText2->GetLabel()});
             break;
-        case 5:
+        case kStepOptions:
             words = Sentences({m_optionsTitle->GetLabel(),
                                Text(kFolderFieldName) + " " + m_dirText->GetValue(),
                                m_optionsText1->GetLabel()});
             break;
-        case 6:
+        case kStepInstalling:
             words = Sentences(
                 {m_installTitle->GetLabel(), m_installText1->GetLabel(), LastLine(m_log)});
             break;
-        case 7:
+        case kStepRemoving:
             words = Sentences({m_removeTitle->GetLabel(), m_removeText1->GetLabel(),
                                LastLine(m_removeLog), m_removeText2->GetLabel()});
             break;
-        case 8:
+        case kStepInstalled:
             words = Sentences({m_installDoneTitle->GetLabel(), m_installDoneText1->GetLabel(),
                                m_installDoneText2->GetLabel(), m_installDoneText3->GetLabel()});
             break;
-        case 9:
-        case 11:
+        case kStepCheckFailed:
+        case kStepInstallFailed:
             words = Sentences({m_installFailedTitle->GetLabel(), m_errorText->GetValue(),
                                m_installFailedText1->GetLabel(), m_installFailedText2->GetLabel()});
             break;
-        case 10:
+        case kStepRemoved:
             words = Sentences({m_removeDoneTitle->GetLabel(), m_removeDoneText1->GetLabel(),
                                m_removeDoneText2->GetLabel()});
             break;

@@ -1,5 +1,5 @@
-#ifndef ZELTRIX_INSTALL_XDG_FILE_NAMES_H
-#define ZELTRIX_INSTALL_XDG_FILE_NAMES_H
+#ifndef ZELTRIX_INSTALL_FILE_NAME_BYTES_H
+#define ZELTRIX_INSTALL_FILE_NAME_BYTES_H
 
 // Wide text and the bytes Linux names files with.
 
@@ -21,4 +21,4 @@ std::wstring WideOrEmpty(const wchar_t* text);
 
 }  // namespace xdg
 
-#endif  // ZELTRIX_INSTALL_XDG_FILE_NAMES_H
+#endif  // ZELTRIX_INSTALL_FILE_NAME_BYTES_H

@@ -1,4 +1,4 @@
-#include "i18n/accessible_names.h"
+#include "i18n/accessible_name_tables.h"
 
 // Install options page
 LanguageTable kFolderFieldName = {"Installatiefolder", "Installation folder", "", "", ""};

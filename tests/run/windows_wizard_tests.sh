@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # Builds the Windows wizard with its test program (through scripts/build_windows.sh) and runs the
 # tests under Wine in a fresh, throw-away prefix, on a virtual display when there is none.
-# Usage: scripts/windows_wizard_tests.sh [build folder]
+# Usage: tests/run/windows_wizard_tests.sh [build folder]
 # The build folder defaults to build-windows-tests in the repository. The exit code is the test
 # program's. Needs what scripts/build_windows.sh needs, and wine wine64 xvfb xauth.
 set -euo pipefail
 
-repository="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+repository="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${1:-$repository/build-windows-tests}"
 
 ZELTRIX_WINDOWS_BUILD="$build" "$repository/scripts/build_windows.sh" -DZELTRIX_BUILD_TESTS=ON
 program="$(cd "$build" && pwd)/tests/windows_wizard/wizard_windows_tests.exe"
 
-# shellcheck source=scripts/wine_prefix.sh
-source "$repository/scripts/wine_prefix.sh"
+# shellcheck source=tests/run/wine_prefix.sh
+source "$repository/tests/run/wine_prefix.sh"
 wine_prefix_create
 status=0
 wine_prefix_run "$program" --gtest_color=no || status=$?

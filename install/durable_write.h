@@ -1,5 +1,5 @@
-#ifndef ZELTRIX_INSTALL_XDG_FILES_H
-#define ZELTRIX_INSTALL_XDG_FILES_H
+#ifndef ZELTRIX_INSTALL_DURABLE_WRITE_H
+#define ZELTRIX_INSTALL_DURABLE_WRITE_H
 
 // Putting files and folders on disk whole and durably.
 
@@ -28,4 +28,4 @@ std::string TemporaryPattern(const std::string& path);
 
 }  // namespace xdg
 
-#endif  // ZELTRIX_INSTALL_XDG_FILES_H
+#endif  // ZELTRIX_INSTALL_DURABLE_WRITE_H
