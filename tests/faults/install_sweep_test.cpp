@@ -32,16 +32,6 @@ std::string NotCopiedLine(const InstalledFile& file) {
     return std::string("File ") + file.name + " not copied \r\n";
 }
 
-std::string SuccessLog(bool folderExisted) {
-    return std::string(folderExisted ? "Directory ZELTRIX-100 already exists \r\n"
-                                     : "Directory ZELTRIX-100 created \r\n") +
-           "File copied : ZELTRIX-100.exe (666560)\r\n"
-           "File copied : sqlite.db (16384)\r\n"
-           "Desktop shortcut created (0) !!\r\n"
-           "Startmenu shortcut created (0) !!\r\n"
-           "\r\n Installation finished !\r\n";
-}
-
 // Where the wizard is installed into: nothing there yet, or an older installation.
 struct StartState {
     const char* label;
@@ -79,7 +69,7 @@ class InstallSweepTest : public SweepTest {
         const bool folderExisted = IsFolder(kFolder);
         const RunResult next = Run({"install", "/opt", "remove"}, std::nullopt);
         ASSERT_EQ(next.steps.size(), 2u) << context;
-        EXPECT_EQ(next.steps[0].log, SuccessLog(folderExisted)) << context;
+        EXPECT_EQ(next.steps[0].log, InstallSuccessLog(folderExisted)) << context;
         EXPECT_EQ(next.steps[0].step, 8) << context;
         EXPECT_TRUE(Contains(next.steps[1].log, "Directory ZELTRIX-100 removed \r\n"))
             << context << "\n"
@@ -104,7 +94,7 @@ class InstallSweepTest : public SweepTest {
             if (!run.killed) {
                 ASSERT_TRUE(run.exitedCleanly) << context;
                 ASSERT_EQ(run.steps.size(), 1u) << context;
-                EXPECT_EQ(run.steps[0].log, SuccessLog(state.older)) << context;
+                EXPECT_EQ(run.steps[0].log, InstallSuccessLog(state.older)) << context;
                 break;
             }
             ++points;

@@ -153,6 +153,9 @@ RunResult SweepTest::Run(const std::vector<std::string>& arguments,
             if (injection->noUnnamedFiles) {
                 setenv("ZELTRIX_FAULT_NO_TMPFILE", "1", 1);
             }
+            if (injection->helper) {
+                setenv("ZELTRIX_FAULT_PROCESS", "helper", 1);
+            }
         }
         const std::string runner = Beside("step_runner");
         std::vector<char*> argv{const_cast<char*>(runner.c_str())};
@@ -185,6 +188,16 @@ RunResult SweepTest::Run(const std::vector<std::string>& arguments,
     result.calls = ParseCalls(ReadAll(trace));
     unlink(trace.c_str());
     return result;
+}
+
+std::string InstallSuccessLog(bool folderExisted) {
+    return std::string(folderExisted ? "Directory ZELTRIX-100 already exists \r\n"
+                                     : "Directory ZELTRIX-100 created \r\n") +
+           "File copied : ZELTRIX-100.exe (666560)\r\n"
+           "File copied : sqlite.db (16384)\r\n"
+           "Desktop shortcut created (0) !!\r\n"
+           "Startmenu shortcut created (0) !!\r\n"
+           "\r\n Installation finished !\r\n";
 }
 
 std::string ReadAll(const std::string& path) {
