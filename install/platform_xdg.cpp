@@ -1,7 +1,7 @@
 // Linux stand-in for the Windows shell: freedesktop special folders, Desktop Entry files as
 // shell links, and plain mkdir. No wx: file names are converted by the rules the GUI hands in.
-// Root acting for a user (sudo, pkexec) touches that user's folders only from a child with the
-// user's rights: the folders are the user's, and so is whatever link they hold.
+// The window's process always has the rights of the user whose folders these are (root started
+// for a user splits before the window runs), so the links are written with those rights.
 
 #include "install/platform.h"
 
@@ -14,9 +14,8 @@
 #include <unistd.h>
 
 #include "install/desktop_entry.h"
-#include "install/xdg_acting_user.h"
-#include "install/file_name_bytes.h"
 #include "install/durable_write.h"
+#include "install/file_name_bytes.h"
 #include "install/xdg_user_dirs.h"
 
 namespace platform {
@@ -51,9 +50,6 @@ HRESULT HresultFromErrno(int error) {
     }
 }
 
-// The work done in the user's folders, alike in the user's child and in the process itself. Each
-// gets its answer to fd, so the parent learns what happened; only plain system calls, as a child
-// of a threaded program must.
 bool IsFolder(const char* path) {
     struct stat info;
     return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
@@ -65,18 +61,6 @@ platform::LinkRemoval RemoveIfFile(const char* path) {
         return platform::LinkRemoval::kNotExisting;
     }
     return unlink(path) == 0 ? platform::LinkRemoval::kRemoved : platform::LinkRemoval::kNotRemoved;
-}
-
-struct LinkWrite {
-    const char* path;
-    char* temporary;
-    const char* text;
-    std::size_t size;
-    mode_t mode;
-};
-
-int WriteLink(const LinkWrite& link) {
-    return xdg::WriteFileWhole(link.path, link.temporary, link.text, link.size, link.mode);
 }
 
 // The XDG Base Directory rules: a missing data folder is made, and the folders above it that are
@@ -97,53 +81,16 @@ int MakeMissingFolders(const std::string& folder) {
     }
 }
 
-void SendAnswer(int fd, const void* answer, std::size_t size) {
-    while (write(fd, answer, size) < 0 && errno == EINTR) {
-    }
-}
-
-void IsFolderWork(const void* context, int fd) {
-    const char answer = IsFolder(static_cast<const char*>(context)) ? 1 : 0;
-    SendAnswer(fd, &answer, sizeof answer);
-}
-
-void RemoveWork(const void* context, int fd) {
-    const auto answer = static_cast<char>(RemoveIfFile(static_cast<const char*>(context)));
-    SendAnswer(fd, &answer, sizeof answer);
-}
-
-void WriteLinkWork(const void* context, int fd) {
-    const int answer = WriteLink(*static_cast<const LinkWrite*>(context));
-    SendAnswer(fd, &answer, sizeof answer);
-}
-
 }  // namespace
 
 namespace platform {
 
 bool FolderExists(const wchar_t* path) {
-    const std::string bytes = xdg::PathBytes(xdg::WideOrEmpty(path));
-    const std::optional<xdg::User> user = xdg::UserActedFor();
-    if (!user) {
-        return IsFolder(bytes.c_str());
-    }
-    std::string answer;
-    return xdg::RunAsUser(*user, IsFolderWork, bytes.c_str(), answer) == 0 &&
-           answer == std::string(1, 1);
+    return IsFolder(xdg::PathBytes(xdg::WideOrEmpty(path)).c_str());
 }
 
 LinkRemoval RemoveShellLink(const wchar_t* linkPath) {
-    const std::string bytes = xdg::PathBytes(xdg::WideOrEmpty(linkPath));
-    const std::optional<xdg::User> user = xdg::UserActedFor();
-    if (!user) {
-        return RemoveIfFile(bytes.c_str());
-    }
-    std::string answer;
-    if (xdg::RunAsUser(*user, RemoveWork, bytes.c_str(), answer) != 0 || answer.size() != 1) {
-        // Nothing is known of the link but that this run could not remove it.
-        return LinkRemoval::kNotRemoved;
-    }
-    return static_cast<LinkRemoval>(answer[0]);
+    return RemoveIfFile(xdg::PathBytes(xdg::WideOrEmpty(linkPath)).c_str());
 }
 
 std::wstring SpecialFolderPath(int csidl) {
@@ -191,26 +138,14 @@ HRESULT CreateShellLink(const wchar_t* target, const wchar_t* workingDir,
         PathBytes(WideOrEmpty(target)), PathBytes(WideOrEmpty(workingDir)),
         xdg::Utf8FromWide(WideOrEmpty(description)), PathBytes(WideOrEmpty(iconPath)), link);
     std::string temporary = xdg::TemporaryPattern(link);
+    const std::optional<std::string> menu = xdg::StartMenuFolder();
+    if (menu && *menu == xdg::FolderOf(link) && !IsFolder(menu->c_str())) {
+        if (const int error = MakeMissingFolders(*menu)) {
+            return HresultFromErrno(error);
+        }
+    }
     // Launchers only trust a desktop file with its run bit set.
-    const LinkWrite write{link.c_str(), temporary.data(), text.data(), text.size(), 0755};
-    const std::optional<xdg::User> user = xdg::UserActedFor();
-    if (!user) {
-        const std::optional<std::string> menu = xdg::StartMenuFolder();
-        if (menu && *menu == xdg::FolderOf(link) && !IsFolder(menu->c_str())) {
-            if (const int error = MakeMissingFolders(*menu)) {
-                return HresultFromErrno(error);
-            }
-        }
-        const int error = WriteLink(write);
-        return error == 0 ? kOk : HresultFromErrno(error);
-    }
-    std::string answer;
-    int error = xdg::RunAsUser(*user, WriteLinkWork, &write, answer);
-    if (error == 0) {
-        error = EIO;  // a child that ended without an answer
-        if (answer.size() == sizeof error) {
-            answer.copy(reinterpret_cast<char*>(&error), sizeof error);
-        }
-    }
+    const int error =
+        xdg::WriteFileWhole(link.c_str(), temporary.data(), text.data(), text.size(), 0755);
     return error == 0 ? kOk : HresultFromErrno(error);
 }

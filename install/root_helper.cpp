@@ -133,10 +133,16 @@ Answer MakeFolder(const std::string& parent) {
     if (answer.error != 0) {
         return answer;
     }
-    // Made closed and opened up once it is surely the one made, so the umask never counts.
-    if (mkdirat(top.get(), kFolderName, 0700) == 0) {
-        Descriptor made(OpenFolderIn(top.get(), kFolderName));
-        if (made.get() < 0 || fchmod(made.get(), 0755) != 0 || fsync(top.get()) != 0) {
+    // Made with its mode at once: a folder made closed and opened up after could be left closed
+    // by a kill in between, and the next run would take it as it found it. The helper's umask is
+    // its own, so it is set for the one call.
+    const mode_t umaskBefore = umask(022);
+    const int made = mkdirat(top.get(), kFolderName, 0755);
+    const int makeError = errno;
+    umask(umaskBefore);
+    errno = makeError;
+    if (made == 0) {
+        if (fsync(top.get()) != 0) {
             answer.error = errno;
             return answer;
         }

@@ -1,7 +1,6 @@
-// Root acting for the user who started it: who that is, from the password database alone, and a
-// child process with that user's rights for everything done in the user's home. The home belongs
-// to the user, so any name in it may be a link to anywhere; with the user's own rights the child
-// can reach no more than the user could.
+// Root acting for the user who started it: who that is, from the password database alone, and
+// the drop to that user's rights for good, which the window's process takes before any toolkit
+// code runs.
 
 #include "install/xdg_acting_user.h"
 
@@ -10,10 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -70,8 +67,6 @@ std::optional<xdg::User> LookUpUser(uid_t uid) {
     return user;
 }
 
-constexpr int kNotDropped = 126;
-
 }  // namespace
 
 namespace xdg {
@@ -109,56 +104,6 @@ std::optional<User> UserActedFor(uid_t effectiveUid, const char* sudoUid, const 
 
 std::optional<User> UserActedFor() {
     return UserActedFor(geteuid(), std::getenv("SUDO_UID"), std::getenv("PKEXEC_UID"));
-}
-
-int RunAsUser(const User& user, ChildWork work, const void* context, std::string& answer) {
-    answer.clear();
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) {
-        return errno;
-    }
-    const pid_t child = fork();
-    if (child < 0) {
-        const int error = errno;
-        close(ends[0]);
-        close(ends[1]);
-        return error;
-    }
-    if (child == 0) {
-        // Nothing of root's stays open here but the answer's pipe.
-        const unsigned int out = static_cast<unsigned int>(ends[1]);
-        if (out > 3) {
-            close_range(3, out - 1, 0);
-        }
-        close_range(out + 1, ~0U, 0);
-        if (!DropToUser(user)) {
-            _exit(kNotDropped);
-        }
-        work(context, ends[1]);
-        _exit(0);
-    }
-    close(ends[1]);
-    char chunk[4096];
-    for (;;) {
-        const ssize_t got = read(ends[0], chunk, sizeof chunk);
-        if (got > 0) {
-            answer.append(chunk, static_cast<std::size_t>(got));
-        } else if (got == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    close(ends[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return errno;
-        }
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        return 0;
-    }
-    answer.clear();
-    return EPERM;
 }
 
 }  // namespace xdg

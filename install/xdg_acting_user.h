@@ -1,8 +1,8 @@
 #ifndef ZELTRIX_INSTALL_XDG_ACTING_USER_H
 #define ZELTRIX_INSTALL_XDG_ACTING_USER_H
 
-// The user on whose behalf root runs the wizard (started through sudo or pkexec), and running a
-// piece of work in a child process with only that user's rights.
+// The user on whose behalf root runs the wizard (started through sudo or pkexec), and taking on
+// only that user's rights.
 
 #include <optional>
 #include <string>
@@ -27,16 +27,9 @@ std::optional<User> UserActedFor();
 // The same decision from given values (null: variable unset), for any effective user.
 std::optional<User> UserActedFor(uid_t effectiveUid, const char* sudoUid, const char* pkexecUid);
 
-// Runs work(context, fd) in a forked child that has taken on the user's groups, gid and uid, in
-// that order, and checked it cannot take root back, before work runs. Only the child's copy of
-// memory prepared beforehand may be used there: no allocation, only plain system calls. What work
-// writes to fd is put in answer. Returns 0 once work ran, otherwise the errno of what kept it
-// from running (EPERM when the rights could not be dropped).
-using ChildWork = void (*)(const void* context, int fd);
 // In a child just forked: takes on the user's groups, gid and uid, in that order, and checks that
 // root cannot be taken back. False when any of it failed; the child must then end at once.
 bool DropToUser(const User& user);
-int RunAsUser(const User& user, ChildWork work, const void* context, std::string& answer);
 
 }  // namespace xdg
 

@@ -1,21 +1,11 @@
 // The desktop folder from xdg-user-dirs' user-dirs.dirs, the Start menu from the XDG data home.
 // GLib's g_get_user_special_dir would do the first, but it reads HOME and the file once per
 // process and never again; this answers from the environment as it stands at each call.
-// Root acting for a user takes that user's folders: the home from the password database (root's
-// environment says nothing of it), user-dirs.dirs read with that user's rights.
 
 #include "install/xdg_user_dirs.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "install/xdg_acting_user.h"
 
 namespace {
 
@@ -113,65 +103,11 @@ std::optional<std::string> DesktopFromUserDirs(std::istream& in,
     return found;
 }
 
-// Far more than any real user-dirs.dirs; the rest is not read.
-constexpr std::size_t kMostUserDirsBytes = 1 << 20;
-
-// In the user's child: the regular file named by context, copied to fd. A FIFO or device planted
-// there is neither waited on nor read.
-void SendFile(const void* context, int fd) {
-    const int in =
-        open(static_cast<const char*>(context), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (in < 0) {
-        return;
-    }
-    struct stat info;
-    if (fstat(in, &info) == 0 && S_ISREG(info.st_mode)) {
-        char chunk[4096];
-        std::size_t total = 0;
-        while (total < kMostUserDirsBytes) {
-            const ssize_t got = read(in, chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                break;
-            }
-            for (ssize_t sent = 0; sent < got;) {
-                const ssize_t put = write(fd, chunk + sent, static_cast<std::size_t>(got - sent));
-                if (put < 0 && errno == EINTR) {
-                    continue;
-                }
-                if (put <= 0) {
-                    close(in);
-                    return;
-                }
-                sent += put;
-            }
-            total += static_cast<std::size_t>(got);
-        }
-    }
-    close(in);
-}
-
-std::optional<std::string> UserDesktopFolder(const xdg::User& user) {
-    const std::string file = JoinPath(user.home, ".config/user-dirs.dirs");
-    std::string text;
-    xdg::RunAsUser(user, SendFile, file.c_str(), text);
-    std::istringstream in(text);
-    if (auto named = DesktopFromUserDirs(in, user.home)) {
-        return named;
-    }
-    return JoinPath(user.home, "Desktop");
-}
-
 }  // namespace
 
 namespace xdg {
 
 std::optional<std::string> DesktopFolder() {
-    if (const std::optional<User> user = UserActedFor()) {
-        return UserDesktopFolder(*user);
-    }
     const std::optional<std::string> home = AbsolutePathFromEnv("HOME");
     std::optional<std::string> configHome = AbsolutePathFromEnv("XDG_CONFIG_HOME");
     if (!configHome && home) {
@@ -190,9 +126,6 @@ std::optional<std::string> DesktopFolder() {
 }
 
 std::optional<std::string> StartMenuFolder() {
-    if (const std::optional<User> user = UserActedFor()) {
-        return JoinPath(user->home, ".local/share/applications");
-    }
     std::optional<std::string> dataHome = AbsolutePathFromEnv("XDG_DATA_HOME");
     if (!dataHome) {
         const std::optional<std::string> home = AbsolutePathFromEnv("HOME");

@@ -14,6 +14,9 @@
 # - users-parent: a parent folder of the user's own: the folder and files made are the user's;
 # - helper-gone: the root helper killed once the window's process is up: the installation into
 #   /opt writes its failure lines and the step ends, with no wait.
+# With the helper's kill sweep ($3 instead of the step runner, which lies beside it): the root
+# helper killed at every call of its own, for this user on this display:
+# - helper-kill-sweep.
 # Needs root (it says SKIP and ends with 77 otherwise), sudo, Xvfb, xauth, xprop and a C compiler
 # with the X11 headers. Works in private mount and network namespaces; the user and the sudoers
 # entry go again at the end.
@@ -184,6 +187,12 @@ case $case in
       result=1
     fi
     [ ! -e /opt/ZELTRIX-100 ] || { echo "FAIL: something was installed"; result=1; }
+    ;;
+  helper-kill-sweep)
+    start_display
+    env -i HOME=/root USER=root LOGNAME=root PATH=/usr/bin:/bin LANG=C.UTF-8 SUDO_UID="$uid" \
+      SUDO_GID="$uid" SUDO_USER="$user" DISPLAY=:0 XAUTHORITY="$xauthority" \
+      "$runner" || result=1
     ;;
   users-parent)
     start_display

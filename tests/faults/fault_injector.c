@@ -9,7 +9,12 @@
 //   ZELTRIX_FAULT_TRACE   file that gets one line per counted call: "<n> <kind> <path>"
 //   ZELTRIX_FAULT_NO_TMPFILE  when set, unnamed files are refused as a file system without
 //                         them does (not counted)
-// Counting starts when the program calls zeltrix_fault_arm(), so start-up is not swept.
+//   ZELTRIX_FAULT_PROCESS "helper": count in the root helper of a split instead of the window
+// Counting starts when the program calls zeltrix_fault_arm(), so start-up is not swept. The root
+// helper clears its environment before it serves, so the settings are read when the library is
+// loaded, and the helper is armed where it clears it with root's rights (the window's process
+// has dropped them by then). The helper names its files relative to folder descriptors; those
+// calls count by the folder's path and the name.
 
 // Both the plain and the 64 names are defined here, so the headers must not alias one to the other.
 #undef _FILE_OFFSET_BITS
@@ -37,19 +42,45 @@ static const char* g_root;
 static const char* g_parent;
 static int g_traceFd = -1;
 static char g_trackedPaths[kMaxTracked][512];  // descriptors opened on a counted path
+static int g_helper;                           // ZELTRIX_FAULT_PROCESS=helper
+static int g_noTmpfile;                        // ZELTRIX_FAULT_NO_TMPFILE
+static const char* g_atSetting;
+static const char* g_errorSetting;
+static const char* g_traceSetting;
 
-void zeltrix_fault_arm(void) {
-    g_root = getenv("ZELTRIX_FAULT_ROOT");
-    g_parent = getenv("ZELTRIX_FAULT_PARENT");
-    const char* at = getenv("ZELTRIX_FAULT_AT");
-    g_at = at ? atol(at) : 0;
-    const char* error = getenv("ZELTRIX_FAULT_ERROR");
-    g_error = (error && strcmp(error, "kill") != 0) ? atoi(error) : 0;
-    const char* trace = getenv("ZELTRIX_FAULT_TRACE");
-    if (trace) {
-        g_traceFd = (int)syscall(SYS_openat, AT_FDCWD, trace, O_WRONLY | O_CREAT | O_APPEND, 0644);
+static const char* Setting(const char* name) {
+    const char* value = getenv(name);
+    return value ? strdup(value) : NULL;
+}
+
+__attribute__((constructor)) static void ReadSettings(void) {
+    g_root = Setting("ZELTRIX_FAULT_ROOT");
+    g_parent = Setting("ZELTRIX_FAULT_PARENT");
+    g_atSetting = Setting("ZELTRIX_FAULT_AT");
+    g_errorSetting = Setting("ZELTRIX_FAULT_ERROR");
+    g_traceSetting = Setting("ZELTRIX_FAULT_TRACE");
+    g_noTmpfile = getenv("ZELTRIX_FAULT_NO_TMPFILE") != NULL;
+    const char* process = getenv("ZELTRIX_FAULT_PROCESS");
+    g_helper = process != NULL && strcmp(process, "helper") == 0;
+}
+
+static void Arm(void) {
+    if (g_armed) {
+        return;
+    }
+    g_at = g_atSetting ? atol(g_atSetting) : 0;
+    g_error = (g_errorSetting && strcmp(g_errorSetting, "kill") != 0) ? atoi(g_errorSetting) : 0;
+    if (g_traceSetting) {
+        g_traceFd = (int)syscall(SYS_openat, AT_FDCWD, g_traceSetting,
+                                 O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     }
     g_armed = g_root != NULL;
+}
+
+void zeltrix_fault_arm(void) {
+    if (!g_helper) {
+        Arm();
+    }
 }
 
 static int Counted(const char* path) {
@@ -96,25 +127,55 @@ static int Hit(const char* kind, const char* path) {
 
 #define REAL(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
 
+int clearenv(void) {
+    if (g_helper && geteuid() == 0) {
+        Arm();
+    }
+    return REAL(clearenv)();
+}
+
+// The path a name relative to a folder descriptor stands for, in `buffer`; the name itself when
+// it is absolute or relative to the working folder; NULL when the folder's path is unknown.
+static const char* Resolved(int dirfd, const char* name, char* buffer, size_t size) {
+    if (name == NULL || name[0] == '/' || dirfd == AT_FDCWD) {
+        return name;
+    }
+    char link[64];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
+    const ssize_t length = readlink(link, buffer, size - 1);
+    if (length <= 0) {
+        return NULL;
+    }
+    buffer[length] = '\0';
+    if (name[0] == '\0') {
+        return buffer;
+    }
+    snprintf(buffer + length, size - (size_t)length, "%s%s", buffer[length - 1] == '/' ? "" : "/",
+             name);
+    return buffer;
+}
+
 static const char* OpenKind(int flags) {
     return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) ? "open-write" : "open-read";
 }
 
-static int OpenAt(int dirfd, const char* path, int flags, mode_t mode,
+static int OpenAt(int dirfd, const char* name, int flags, mode_t mode,
                   int (*real)(int, const char*, int, ...)) {
+    char buffer[600];
+    const char* path = g_armed ? Resolved(dirfd, name, buffer, sizeof buffer) : NULL;
     if (Counted(path)) {
-        if ((flags & O_TMPFILE) == O_TMPFILE && getenv("ZELTRIX_FAULT_NO_TMPFILE")) {
+        if ((flags & O_TMPFILE) == O_TMPFILE && g_noTmpfile) {
             errno = EOPNOTSUPP;
             return -1;
         }
         if (Hit(OpenKind(flags), path)) {
             return -1;
         }
-        const int fd = real(dirfd, path, flags, mode);
+        const int fd = real(dirfd, name, flags, mode);
         Track(fd, path);
         return fd;
     }
-    return real(dirfd, path, flags, mode);
+    return real(dirfd, name, flags, mode);
 }
 
 #define MODE_ARG(flags, mode)                                  \
@@ -138,7 +199,7 @@ int openat64(int dirfd, const char* path, int flags, ...) {
 
 static int OpenCwd(const char* path, int flags, mode_t mode, int (*real)(const char*, int, ...)) {
     if (Counted(path)) {
-        if ((flags & O_TMPFILE) == O_TMPFILE && getenv("ZELTRIX_FAULT_NO_TMPFILE")) {
+        if ((flags & O_TMPFILE) == O_TMPFILE && g_noTmpfile) {
             errno = EOPNOTSUPP;
             return -1;
         }
@@ -187,8 +248,28 @@ PATH_CALL(rmdir, "delete", (const char* p), (p), p)
 PATH_CALL(unlink, "delete", (const char* p), (p), p)
 PATH_CALL(remove, "delete", (const char* p), (p), p)
 PATH_CALL(rename, "rename", (const char* from, const char* to), (from, to), Counted(to) ? to : from)
-PATH_CALL(linkat, "link", (int fd1, const char* from, int fd2, const char* to, int flags),
-          (fd1, from, fd2, to, flags), to)
+
+// Calls on a name in a folder descriptor, as the root helper makes them.
+#define AT_CALL(name, kind, params, args, dirfd, relative)                                    \
+    int name params {                                                                         \
+        char buffer[600];                                                                     \
+        const char* path = g_armed ? Resolved(dirfd, relative, buffer, sizeof buffer) : NULL; \
+        if (Counted(path) && Hit(kind, path)) {                                               \
+            return -1;                                                                        \
+        }                                                                                     \
+        return REAL(name) args;                                                               \
+    }
+
+AT_CALL(linkat, "link", (int fd1, const char* from, int fd2, const char* to, int flags),
+        (fd1, from, fd2, to, flags), fd2, to)
+AT_CALL(mkdirat, "mkdir", (int fd, const char* p, mode_t m), (fd, p, m), fd, p)
+AT_CALL(unlinkat, "delete", (int fd, const char* p, int flags), (fd, p, flags), fd, p)
+AT_CALL(renameat, "rename", (int fd1, const char* from, int fd2, const char* to),
+        (fd1, from, fd2, to), fd2, to)
+AT_CALL(fstatat, "lookup", (int fd, const char* p, struct stat* s, int flags), (fd, p, s, flags),
+        fd, p)
+AT_CALL(fstatat64, "lookup", (int fd, const char* p, struct stat64* s, int flags),
+        (fd, p, s, flags), fd, p)
 
 #define FD_CALL(name, kind, type, params, args) \
     type name params {                          \
@@ -202,6 +283,15 @@ PATH_CALL(linkat, "link", (int fd1, const char* from, int fd2, const char* to, i
 FD_CALL(write, "write", ssize_t, (int fd, const void* data, size_t size), (fd, data, size))
 FD_CALL(fsync, "flush", int, (int fd), (fd))
 FD_CALL(fdatasync, "flush", int, (int fd), (fd))
+// The helper sets its files' modes on the descriptor; the window's own file layer is swept
+// without it, as it always was.
+int fchmod(int fd, mode_t mode) {
+    const char* path = g_helper ? TrackedPath(fd) : NULL;
+    if (path && Hit("chmod", path)) {
+        return -1;
+    }
+    return REAL(fchmod)(fd, mode);
+}
 
 int close(int fd) {
     const char* path = TrackedPath(fd);

@@ -33,12 +33,6 @@ std::string NotCopiedLine(const InstalledFile& file) {
     return std::string("File ") + file.name + " not copied \r\n";
 }
 
-std::string SuccessLog(bool folderExisted) {
-    using namespace expected_log;
-    return std::string(folderExisted ? kFolderExists : kFolderCreated) + kAppCopied +
-           kDatabaseCopied + kDesktopLinkCreated + kStartMenuLinkCreated + kInstallFinished;
-}
-
 // Where the wizard is installed into: nothing there yet, or an older installation.
 struct StartState {
     const char* label;
@@ -76,7 +70,7 @@ class InstallSweepTest : public SweepTest {
         const bool folderExisted = IsFolder(kFolder);
         const RunResult next = Run({"install", "/opt", "remove"}, std::nullopt);
         ASSERT_EQ(next.steps.size(), 2u) << context;
-        EXPECT_EQ(next.steps[0].log, SuccessLog(folderExisted)) << context;
+        EXPECT_EQ(next.steps[0].log, InstallSuccessLog(folderExisted)) << context;
         EXPECT_EQ(next.steps[0].step, 8) << context;
         EXPECT_TRUE(Contains(next.steps[1].log, "Directory ZELTRIX-100 removed \r\n"))
             << context << "\n"
@@ -101,7 +95,7 @@ class InstallSweepTest : public SweepTest {
             if (!run.killed) {
                 ASSERT_TRUE(run.exitedCleanly) << context;
                 ASSERT_EQ(run.steps.size(), 1u) << context;
-                EXPECT_EQ(run.steps[0].log, SuccessLog(state.older)) << context;
+                EXPECT_EQ(run.steps[0].log, InstallSuccessLog(state.older)) << context;
                 break;
             }
             ++points;

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/common/expected_logs.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -153,6 +155,9 @@ RunResult SweepTest::Run(const std::vector<std::string>& arguments,
             if (injection->noUnnamedFiles) {
                 setenv("ZELTRIX_FAULT_NO_TMPFILE", "1", 1);
             }
+            if (injection->helper) {
+                setenv("ZELTRIX_FAULT_PROCESS", "helper", 1);
+            }
         }
         const std::string runner = Beside("step_runner");
         std::vector<char*> argv{const_cast<char*>(runner.c_str())};
@@ -185,6 +190,12 @@ RunResult SweepTest::Run(const std::vector<std::string>& arguments,
     result.calls = ParseCalls(ReadAll(trace));
     unlink(trace.c_str());
     return result;
+}
+
+std::string InstallSuccessLog(bool folderExisted) {
+    using namespace expected_log;
+    return std::string(folderExisted ? kFolderExists : kFolderCreated) + kAppCopied +
+           kDatabaseCopied + kDesktopLinkCreated + kStartMenuLinkCreated + kInstallFinished;
 }
 
 std::string ReadAll(const std::string& path) {

@@ -24,6 +24,7 @@ struct Injection {
     long at = 0;                  // 0: only count
     int error = 0;                // 0: kill
     bool noUnnamedFiles = false;  // refuse O_TMPFILE as a file system without it does
+    bool helper = false;          // in the root helper of a split, not the window's process
 };
 
 // Where one step ended and what it logged.
@@ -67,6 +68,8 @@ class SweepTest : public testing::Test {
     std::string home;
 };
 
+// The installation's whole log when every action succeeded, both links included.
+std::string InstallSuccessLog(bool folderExisted);
 std::string ReadAll(const std::string& path);  // the content, or "<absent>"
 void WriteAll(const std::string& path, const std::string& content);
 bool IsFolder(const std::string& path);
