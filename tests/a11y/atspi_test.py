@@ -200,19 +200,17 @@ class Wizard:
         return text.getText(0, text.characterCount)
 
     def finish(self):
-        """The last press: Finish must end the program within two seconds."""
+        """The last press: Finish must end the program. How fast is bench/'s to measure; here
+        the bound is only that of a program that does not end at all, with room for the
+        sanitizers' slowdown on a busy machine."""
         self.press("push button", "finish")
-        pressed = time.time()
         try:
-            code = self.process.wait(timeout=10)
+            code = self.process.wait(timeout=30)
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
-            fail("the wizard was still running ten seconds after Finish")
+            fail("the wizard was still running 30 s after Finish")
             return
-        took = time.time() - pressed
-        if took > 2:
-            fail(f"the wizard ended {took:.2f} s after Finish, more than two seconds")
         if code != 0:
             fail(f"the wizard exited with {code}")
 
