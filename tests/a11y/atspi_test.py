@@ -6,7 +6,7 @@ language, and a failed folder check in each language. On every page it checks th
 that show and take the focus are exactly those of the page and the button bar, each with its role
 and its name in the current language, and that any "labelled by" text says the same as the name.
 Every press is an accessibility action; the logs must come out exact, and the program must end
-within two seconds of the last press.
+after the last press, with exit code 0.
 
 Runs inside run_atspi_test.sh: private D-Bus session, empty /opt, temporary HOME.
 """
