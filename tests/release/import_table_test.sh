@@ -40,8 +40,8 @@ if [ -n "$reference" ]; then
         only_known "$reference"
     covers_program() {
         local missing program_table reference_table
-        program_table=$(imports "$program") && reference_table=$(imports "$reference") ||
-            { echo "  cannot read the import tables"; return 1; }
+        program_table=$(imports "$program") || { echo "  cannot read $program"; return 1; }
+        reference_table=$(imports "$reference") || { echo "  cannot read $reference"; return 1; }
         [ -n "$program_table" ] || { echo "  the program imports nothing"; return 1; }
         missing=$(comm -23 <(echo "$program_table") <(echo "$reference_table"))
         [ -z "$missing" ] || { echo "  only the program imports: $(tr '\n' ' ' <<<"$missing")"; return 1; }
