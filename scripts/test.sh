@@ -84,7 +84,9 @@ fi
 # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 stage "sanitizer build" "$top/scripts/build.sh" "$top/build-sanitize" -DZELTRIX_BUILD_TESTS=ON \
   -DZELTRIX_SANITIZE=ON
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+# The leak suppressions name functions of the toolkit's libraries, which have no frame pointers:
+# only the exact unwinder sees them on a leak's stack.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0 \
   LSAN_OPTIONS="suppressions=$top/tests/sanitizer.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 stage "wizard tests under the sanitizers" ctest_run "$top/build-sanitize"
