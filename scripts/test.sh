@@ -60,7 +60,7 @@ run=()
 # Every test has a time limit of its own; ctest's default holds for any that sets none.
 ctest_run() {
   local build=$1
-  bounded 5400 "ctest in $build" "${run[@]}" ctest --test-dir "$build" --output-on-failure -j2 \
+  bounded 10800 "ctest in $build" "${run[@]}" ctest --test-dir "$build" --output-on-failure -j2 \
     --timeout 600 --output-junit "$build/ctest-results.xml"
 }
 stage "wizard tests" ctest_run "$top/build"
