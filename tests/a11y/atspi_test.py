@@ -6,7 +6,7 @@ language, and a failed folder check in each language. On every page it checks th
 that show and take the focus are exactly those of the page and the button bar, each with its role
 and its name in the current language, and that any "labelled by" text says the same as the name.
 Every press is an accessibility action; the logs must come out exact, and the program must end
-within two seconds of the last press.
+after the last press, with exit code 0.
 
 Runs inside run_atspi_test.sh: private D-Bus session, empty /opt, temporary HOME.
 """
@@ -159,19 +159,17 @@ class Wizard:
         return text.getText(0, text.characterCount)
 
     def finish(self):
-        """The last press: Finish must end the program within two seconds."""
+        """The last press: Finish must end the program. How fast is bench/'s to measure; here
+        the bound is only that of a program that does not end at all, with room for the
+        sanitizers' slowdown on a busy machine."""
         self.press("push button", "finish")
-        pressed = time.time()
         try:
-            code = self.process.wait(timeout=10)
+            code = self.process.wait(timeout=30)
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
-            fail("the wizard was still running ten seconds after Finish")
+            fail("the wizard was still running 30 s after Finish")
             return
-        took = time.time() - pressed
-        if took > 2:
-            fail(f"the wizard ended {took:.2f} s after Finish, more than two seconds")
         if code != 0:
             fail(f"the wizard exited with {code}")
 

@@ -171,6 +171,15 @@ class Orca:
         raise AssertionError(f"Orca never spoke of {what} within {limit} s; it said: "
                              f"{self.utterances()}")
 
+    def wait_for_speech(self, since, limit):
+        """Until Orca says anything after `since`, at most `limit` seconds; whether it did."""
+        deadline = time.time() + limit
+        while time.time() < deadline:
+            if any(later(said_at, since) >= since for said_at, _ in self.utterances()):
+                return True
+            time.sleep(0.05)
+        return False
+
     def stop(self):
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
@@ -206,20 +215,15 @@ class Walk:
         self.checks = []  # what one utterance must say on a page; see say()
         self.app = None
         self.window = None
-        # Now and then a program's bridge misses the accessibility bus as it starts, and the
-        # program runs unseen; it is started once more then, and the walk goes on as ever.
-        for attempt in range(2):
-            self.process = subprocess.Popen(START + [WIZARD])
-            self.app = find_application(self.process)
-            if self.app is not None:
-                break
-            print(f"{name}: the wizard did not show up on the accessibility bus"
-                  + ("; starting it again" if attempt == 0 else ""), flush=True)
-            self.process.kill()
-            self.process.wait()
+        # A wizard that does not reach the bus is silent to a blind user: that fails the test.
+        self.process = subprocess.Popen(START + [WIZARD])
+        self.app = find_application(self.process)
         if self.app is None:
+            state = ("still running" if self.process.poll() is None
+                     else f"ended with {self.process.returncode}")
             self.abandon()
-            raise SystemExit("FAIL: the wizard never showed up on the accessibility bus")
+            raise SystemExit(f"FAIL: {name}: the wizard never showed up on the accessibility bus "
+                             f"({state})")
         # There is no window manager to give the new window the keyboard, and Orca speaks of a
         # window only once it has: the pointer, moved into it, stands in for that.
         self.window = subprocess.check_output(
@@ -257,11 +261,13 @@ class Walk:
     def focus(self, role, key):
         self.control(role, key).queryComponent().grabFocus()
 
-    # The keyboard alone.
+    # The keyboard alone. Each key moves the focus or changes a control, and Orca speaks of it:
+    # the next key waits for that (or a few seconds, for a key Orca has nothing to say about).
     def key(self, *keys):
         for key in keys:
+            since = now()
             subprocess.check_call(["xdotool", "key", key])
-            time.sleep(0.4)
+            self.orca.wait_for_speech(since, limit=5)
 
     def next_step(self, key, page):
         """Next (or Install) pressed; the wizard goes on to `page`."""
@@ -325,30 +331,43 @@ class Walk:
         if code != 0:
             fail(f"{self.name}: the wizard exited with {code}")
 
-    def abandon(self):
+    def abandon(self, orca=True):
+        """The wizard ended, if it still runs; and Orca, unless `orca` is False: a finished
+        walk's Orca speaks on while judge() waits for it."""
         if self.process.poll() is None:
             try:
                 self.process.kill()
                 self.process.wait()
             except PermissionError:
                 pass  # sudo's, and the wizard root's: they end with the test's namespaces
-        self.orca.stop()
+        if orca:
+            self.orca.stop()
 
-    def judge(self):
-        """The whole transcript, in order: each page after the action that led to it."""
-        self.orca.wait_quiet()
+    def judge(self, limit=30):
+        """The whole transcript, in order: each page after the action that led to it. Speech
+        trails the events, the most under the sanitizers' slowdown: the transcript is read again
+        as Orca goes on speaking, until it holds everything or `limit` seconds have passed."""
+        deadline = time.time() + limit
+        problem = self.problem(self.orca.utterances())
+        while problem is not None and time.time() < deadline:
+            time.sleep(0.5)
+            problem = self.problem(self.orca.utterances())
         self.orca.stop()
         keep = os.environ.get("ZELTRIX_ORCA_LOGS")  # a folder to keep Orca's logs in, if wanted
         if keep:
             os.makedirs(keep, exist_ok=True)
             shutil.copy(self.orca.log, keep)
-        utterances = self.orca.utterances()
-        spoken = [words_said for _, words_said in utterances]
-        times = [later(said_at, self.started) for said_at, _ in utterances]
+        if problem is not None:
+            fail(problem)
         if PRINT or failures:
             print(f"--- {self.name}: what Orca said")
-            for words_said in spoken:
+            for _, words_said in self.orca.utterances():
                 print("   ", words_said)
+
+    def problem(self, utterances):
+        """What the transcript `utterances` lacks, or None if it holds every page in order."""
+        spoken = [words_said for _, words_said in utterances]
+        times = [later(said_at, self.started) for said_at, _ in utterances]
 
         def in_order(text, pieces):
             """Where the last piece ends, if all are in `text` one after the other; else -1."""
@@ -373,9 +392,8 @@ class Walk:
                     found = i
                     break
             if found is None:
-                fail(f"{self.name}: the {name} page ({LANGUAGE_NAMES[language]}) was never "
-                     f"heard saying {' / '.join(pieces)!r} after the action that led to it")
-                return
+                return (f"{self.name}: the {name} page ({LANGUAGE_NAMES[language]}) was never "
+                        f"heard saying {' / '.join(pieces)!r} after the action that led to it")
             heard = found + 1
             # What the user did on the page, heard after its announcement and in order.
             for page_index, pieces, language_said, whole, what in self.checks:
@@ -386,10 +404,10 @@ class Walk:
                            if (spoken[i].rstrip(".") == wanted[0] if whole
                                else in_order(spoken[i], wanted) >= 0)), None)
                 if at is None:
-                    fail(f"{self.name}: on the {name} page Orca never said "
-                         f"{' / '.join(wanted)!r} ({what})")
-                    return
+                    return (f"{self.name}: on the {name} page Orca never said "
+                            f"{' / '.join(wanted)!r} ({what})")
                 heard = at + 1
+        return None
 
 
 def walk_name(kind, language, keyboard):
@@ -409,8 +427,10 @@ def install(language, keyboard):
         walk.next_step("install", "installing")
         walk.next_step("next", "installed")
         walk.finish()
-    finally:
+    except BaseException:
         walk.abandon()
+        raise
+    walk.abandon(orca=False)
     walk.judge()
     for path in ("/opt/ZELTRIX-100/ZELTRIX-100.exe", "/opt/ZELTRIX-100/sqlite.db"):
         if not os.path.exists(path):
@@ -432,9 +452,12 @@ def fail_folder_check(language, keyboard):
         walk.next_step("next", "options")
         walk.next_step("install", "failed")
         walk.finish()
-    finally:
+    except BaseException:
         walk.abandon()
+        raise
+    finally:
         os.makedirs(desktop)
+    walk.abandon(orca=False)
     walk.judge()
 
 
@@ -449,37 +472,26 @@ def remove(language, keyboard):
         walk.next_step("next", "removing")
         walk.next_step("next", "removed")
         walk.finish()
-    finally:
+    except BaseException:
         walk.abandon()
+        raise
+    walk.abandon(orca=False)
     walk.judge()
     if os.path.exists("/opt/ZELTRIX-100"):
         fail(f"{walk.name}: the removal left /opt/ZELTRIX-100")
-
-
-def with_one_retry(name, walk, *arguments):
-    """Orca's speech trails the events by varying amounts, the most under the sanitizers'
-    slowdown: a walk that fails is walked once more, and only its second result counts. A wizard
-    that does not speak a page fails both."""
-    before = len(failures)
-    walk(*arguments)
-    if len(failures) > before:
-        first = failures[before:]
-        del failures[before:]
-        print(f"{name}: failed once ({'; '.join(first)}); walked once more", flush=True)
-        walk(*arguments)
 
 
 wait_for_registry()
 for keyboard in (False, True):
     for language in (EN, NL):
         if ONLY in walk_name("install", language, keyboard):
-            with_one_retry(walk_name("install", language, keyboard), install, language, keyboard)
+            install(language, keyboard)
         if ONLY in walk_name("remove", language, keyboard):
-            with_one_retry(walk_name("remove", language, keyboard), remove, language, keyboard)
+            remove(language, keyboard)
 # The failed page once, in English, by accessibility actions; the run through sudo walks only
 # what --only names.
 if ONLY in walk_name("failed-install", EN, False) and not START:
-    with_one_retry(walk_name("failed-install", EN, False), fail_folder_check, EN, False)
+    fail_folder_check(EN, False)
 
 if failures:
     print(f"{len(failures)} failure(s)")

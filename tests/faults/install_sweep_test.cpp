@@ -6,7 +6,6 @@
 
 #include "sweep.h"
 #include "tests/common/carried_files.h"
-#include "tests/common/expected_logs.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 
 #include "sweep.h"
 #include "tests/common/private_opt.h"
+#include "tests/common/skipped_tests.h"
 
 int main(int argc, char** argv) {
     SetPrivateOptFailure(MakePrivateOpt());  // before gtest, while the process has one thread
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return ExitCodeCountingSkips(RUN_ALL_TESTS());
 }

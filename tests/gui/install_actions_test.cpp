@@ -283,6 +283,7 @@ TEST_F(InstallActionsTest, FailuresAreReportedAndLeaveNothingHalfWritten) {
             }
         }
     }
+    SKIP_IF_EVERY_CASE_SKIPPED(std::size(cases));
 }
 
 // A full disk in the middle of the application: the old file stays as it was.

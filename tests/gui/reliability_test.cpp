@@ -124,6 +124,7 @@ TEST_F(ReliabilityTest, FailedInstallEndsOnTheNotCompletedPage) {
         frame->Destroy();
         wxTheApp->ProcessIdle();
     }
+    SKIP_IF_EVERY_CASE_SKIPPED(std::size(cases));
 }
 
 TEST_F(ReliabilityTest, ParentRemovedAfterTheCheck) {

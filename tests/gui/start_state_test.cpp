@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/iconbndl.h>
 #include <wx/scrolwin.h>
+#include <wx/statbmp.h>
 
 namespace {
 
@@ -61,15 +62,21 @@ TEST_F(StartStateTest, PictureColumnScrollsOverTheWholePicture) {
     ASSERT_NE(pictureWindow, nullptr);
     EXPECT_EQ(pictureWindow->GetSize(), wxSize(160, 315));
     EXPECT_EQ(pictureWindow->GetVirtualSize().x, 400);
+    wxStaticBitmap* picture = nullptr;
+    for (wxWindow* child : pictureWindow->GetChildren()) {
+        picture = picture ? picture : dynamic_cast<wxStaticBitmap*>(child);
+    }
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetSize(), wxSize(400, 297));
+    EXPECT_EQ(picture->GetBitmap().GetSize(), wxSize(400, 297));
     int xUnit = 0, yUnit = 0;
     pictureWindow->GetScrollPixelsPerUnit(&xUnit, &yUnit);
     // Steps of 2 across the 400 columns; down, 297 rows take steps of 1, so the last row too is
     // within the scroll area.
     EXPECT_EQ(xUnit, 2);
     EXPECT_EQ(yUnit, 1);
-    int xUnits = 0, yUnits = 0;
-    pictureWindow->GetVirtualSize(&xUnits, &yUnits);
-    EXPECT_EQ(xUnits, 400);
+    // Across, the scroll area is the picture to the pixel (down, the window is the taller).
+    EXPECT_EQ(pictureWindow->GetScrollLines(wxHORIZONTAL) * xUnit, 400);
     EXPECT_EQ(probe->productText()->GetParent(), pictureWindow);
     EXPECT_EQ(probe->productText()->GetBackgroundColour(), wxColour(0, 0, 0));
     EXPECT_EQ(probe->productText()->GetForegroundColour(), wxColour(255, 255, 255));

@@ -54,6 +54,7 @@ TEST_F(StepDriverTest, EachStepShowsItsPageAndButtons) {
         frame->Destroy();
         wxTheApp->ProcessIdle();
     }
+    SKIP_IF_EVERY_CASE_SKIPPED(std::size(kStepLooks));
 }
 
 TEST_F(StepDriverTest, StepsOutsideOneToElevenChangeNothing) {
@@ -126,6 +127,7 @@ TEST_F(StepDriverTest, NextMovesForwardFromEveryStep) {
         frame->Destroy();
         wxTheApp->ProcessIdle();
     }
+    SKIP_IF_EVERY_CASE_SKIPPED(std::size(cases));
 }
 
 TEST_F(StepDriverTest, PreviousMovesBackOnlyFromTwoToFive) {

@@ -6,6 +6,7 @@
 #include <wx/init.h>
 
 #include "tests/common/private_opt.h"
+#include "tests/common/skipped_tests.h"
 #include "wizard_fixture.h"
 
 namespace {
@@ -13,6 +14,13 @@ namespace {
 class TestApp : public wxApp {
   public:
     bool OnInit() override { return true; }
+    // A failed wx assertion would otherwise only print, or open a dialog nobody answers: make it
+    // a failure of the running test.
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                         const wxChar* msg) override {
+        ADD_FAILURE() << "wx assertion " << Utf8(cond) << " failed in " << Utf8(func) << " ("
+                      << Utf8(file) << ":" << line << "): " << Utf8(msg);
+    }
 };
 
 }  // namespace
@@ -30,7 +38,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "cannot start wx: is a display set?\n");
         return 2;
     }
-    const int result = RUN_ALL_TESTS();
+    const int result = ExitCodeCountingSkips(RUN_ALL_TESTS());
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <gtk/gtk.h>
 
 #include <wx/app.h>
 #include <wx/eventfilter.h>
@@ -35,6 +38,23 @@ void WaitUntilPlaced(wxWindow* window) {
     }
 }
 
+// Until the X server has answered every request so far and the toolkit has handled what it sent,
+// on two looks in a row a frame apart (GTK lays out on its frame clock); at most two seconds.
+void UntilIdle() {
+    GdkDisplay* display = gdk_display_get_default();
+    wxStopWatch watch;
+    int quietLooks = 0;
+    while (quietLooks < 2 && watch.Time() < 2000) {
+        gdk_display_sync(display);
+        const bool busy = gtk_events_pending() || wxTheApp->Pending();
+        wxTheApp->Yield(true);
+        quietLooks = busy ? 0 : quietLooks + 1;
+        if (quietLooks < 2) {
+            wxMilliSleep(busy ? 1 : 16);
+        }
+    }
+}
+
 }  // namespace
 
 void SetPrivateOptFailure(const std::string& failure) {
@@ -49,10 +69,33 @@ const std::string& PrivateOptFailure() {
     return g_noPrivateOpt;
 }
 
+namespace {
+
+// The test whose cases were skipped, and how many.
+const testing::TestInfo* g_skippingTest = nullptr;
+size_t g_casesSkipped = 0;
+
+}  // namespace
+
 void NoteCaseSkipped(const std::string& what, const std::string& why) {
+    const char* strict = std::getenv("ZELTRIX_STRICT_TESTS");
+    if (strict != nullptr && std::string(strict) == "1") {
+        ADD_FAILURE() << "case " << what << " skipped in the strict run: " << why;
+        return;
+    }
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    if (test != g_skippingTest) {
+        g_skippingTest = test;
+        g_casesSkipped = 0;
+    }
+    ++g_casesSkipped;
     std::printf("[ SKIPPED  ] %s.%s, case %s: %s\n", test->test_suite_name(), test->name(),
                 what.c_str(), why.c_str());
+}
+
+size_t CasesSkippedInThisTest() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    return test == g_skippingTest ? g_casesSkipped : 0;
 }
 
 TempDir::TempDir() {
@@ -106,7 +149,7 @@ MainFrame* WizardTest::NewFrame() {
 }
 
 void WizardTest::Settle() {
-    YieldFor(60);
+    UntilIdle();
 }
 
 void WizardTest::Click(wxWindow* window) {

@@ -26,8 +26,18 @@
 void SetPrivateOptFailure(const std::string& failure);
 bool PrivateOptAvailable();
 const std::string& PrivateOptFailure();
-// Says in the test output that one case of the running test did not run, and why.
+// Says in the test output that one case of the running test did not run, and why. In the strict
+// run (ZELTRIX_STRICT_TESTS=1 in the environment) it fails the test instead.
 void NoteCaseSkipped(const std::string& what, const std::string& why);
+// After a table of `cases`: when NoteCaseSkipped skipped every one, the test reports itself
+// skipped, as it has checked nothing.
+#define SKIP_IF_EVERY_CASE_SKIPPED(cases)                                                 \
+    do {                                                                                  \
+        if (CasesSkippedInThisTest() == (cases)) {                                        \
+            GTEST_SKIP() << "every case skipped";                                         \
+        }                                                                                 \
+    } while (0)
+size_t CasesSkippedInThisTest();
 
 using CapturedLog = CapturedLogOf<std::string>;
 

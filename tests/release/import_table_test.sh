@@ -27,6 +27,9 @@ only_known() {
     local table strays
     table=$(imports "$1") || { echo "  cannot read $1"; return 1; }
     echo "  $(basename "$1") imports: $(tr '\n' ' ' <<<"$table")"
+    # Every Windows program imports kernel32: a table without it was not read, and an empty
+    # table would have no strays.
+    grep -qxF kernel32.dll <<<"$table" || { echo "  no kernel32.dll in the import table"; return 1; }
     strays=$(comm -23 <(echo "$table") <(echo "$allowed"))
     [ -z "$strays" ] || { echo "  not KnownDLLs: $(tr '\n' ' ' <<<"$strays")"; return 1; }
 }
@@ -36,8 +39,11 @@ if [ -n "$reference" ]; then
     expect "the reference program imports only KnownDLLs and the common controls" \
         only_known "$reference"
     covers_program() {
-        local missing
-        missing=$(comm -23 <(imports "$program") <(imports "$reference"))
+        local missing program_table reference_table
+        program_table=$(imports "$program") || { echo "  cannot read $program"; return 1; }
+        reference_table=$(imports "$reference") || { echo "  cannot read $reference"; return 1; }
+        [ -n "$program_table" ] || { echo "  the program imports nothing"; return 1; }
+        missing=$(comm -23 <(echo "$program_table") <(echo "$reference_table"))
         [ -z "$missing" ] || { echo "  only the program imports: $(tr '\n' ' ' <<<"$missing")"; return 1; }
     }
     expect "the reference program imports every DLL the program imports" covers_program

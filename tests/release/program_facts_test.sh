@@ -63,7 +63,8 @@ symbols=$("$objdump" -t "$program")
 debug_sections=$("$objdump" -h "${program}.debug")
 debug_symbols=$("$objdump" -t "${program}.debug")
 link_section=$("$objdump" -s -j .gnu_debuglink "$program" 2>&1)
-no_debug_sections() { ! grep -qE '\.debug_|\.stab' <<<"$sections"; }
+# Each listing must show what every such file has: an empty one has no debug sections either.
+no_debug_sections() { grep -q '\.text' <<<"$sections" && ! grep -qE '\.debug_|\.stab' <<<"$sections"; }
 expect "no debug sections in the program" no_debug_sections
 no_symbol_table() { grep -q "SYMBOL TABLE:" <<<"$symbols" && ! grep -q '^\[' <<<"$symbols"; }
 expect "no symbol table in the program" no_symbol_table

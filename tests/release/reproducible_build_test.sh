@@ -35,6 +35,8 @@ user=$(id -un)
 not_inside() {  # not_inside FILE TEXT...
     local file=$1 text
     shift
+    # A file that is missing or empty holds nothing, and is no proof of anything.
+    [ -s "$file" ] || { echo "  $(basename "$file") is missing or empty"; return 1; }
     for text in "$@"; do
         if grep -qaF -- "$text" "$file"; then
             echo "  \"$text\" is inside $(basename "$file")"

@@ -86,12 +86,15 @@ fails_cleanly() {  # fails_cleanly WHAT_THE_LINE_SAYS PKCS12 PASSWORD_FILE [TIME
         echo "  signing succeeded"
         return 1
     fi
+    failed_cleanly "$1" "$program"
+}
+failed_cleanly() {  # failed_cleanly WHAT_THE_LINE_SAYS PROGRAM, after a signing that failed
     local lines
     lines=$(wc -l <"$work/said")
     [ "$lines" -eq 1 ] || { echo "  said $lines lines:"; cat "$work/said"; return 1; }
     grep -qi -- "$1" "$work/said" || { echo "  said: $(cat "$work/said")"; return 1; }
-    cmp -s "$original" "$program" || { echo "  the program changed"; return 1; }
-    no_leftovers "$program" || { echo "  something was left beside the program"; return 1; }
+    cmp -s "$original" "$2" || { echo "  the program changed"; return 1; }
+    no_leftovers "$2" || { echo "  something was left beside the program"; return 1; }
 }
 mkdir "$keys/a-folder"
 while IFS='|' read -r name says certificate password url; do
@@ -106,12 +109,33 @@ certificate file that is no PKCS#12|no PKCS#12 file|$keys/certificate.pem|$keys/
 time-stamp server that does not answer|signing failed|$keys/signer.p12|$keys/password|http://127.0.0.1:9/
 TABLE
 
-if [ "$(id -u)" -ne 0 ]; then
-    chmod 000 "$keys/password"
-    expect "password file without read permission" fails_cleanly "cannot read the password file" \
-        "$keys/signer.p12" "$keys/password"
-    chmod 600 "$keys/password"
-fi
+# Read permission binds everyone but root: as root, this one runs as the plain user nobody, on
+# copies of its own (the script too: the checkout may be in a folder only root can read).
+unreadable_password_file() {
+    if [ "$(id -u)" -ne 0 ]; then
+        chmod 000 "$keys/password"
+        fails_cleanly "cannot read the password file" "$keys/signer.p12" "$keys/password"
+        local status=$?
+        chmod 600 "$keys/password"
+        return "$status"
+    fi
+    local plain status=0
+    plain=$(mktemp -d)
+    cp "$keys/signer.p12" "$keys/password" "$top/scripts/sign_windows.sh" "$plain/"
+    mkdir "$plain/program"
+    cp "$original" "$plain/program/zeltrix-setup.exe"
+    chown -R 65534:65534 "$plain"
+    chmod 000 "$plain/password"
+    setpriv --reuid=65534 --regid=65534 --clear-groups env ZELTRIX_SIGN_PKCS12="$plain/signer.p12" \
+        ZELTRIX_SIGN_PASSWORD_FILE="$plain/password" ZELTRIX_SIGN_TIMESTAMP_URL= \
+        bash "$plain/sign_windows.sh" "$plain/program/zeltrix-setup.exe" >"$work/said" 2>&1 &&
+        { echo "  signing succeeded"; status=1; }
+    [ "$status" -ne 0 ] ||
+        failed_cleanly "cannot read the password file" "$plain/program/zeltrix-setup.exe" || status=1
+    rm -rf "$plain"
+    return "$status"
+}
+expect "password file without read permission" unreadable_password_file
 
 # ---- The signed program still installs.
 if [ ${#install_check[@]} -gt 0 ]; then

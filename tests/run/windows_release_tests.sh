@@ -165,6 +165,13 @@ fi
 program_name=$(basename "$setup")
 mapfile -t loaded < <(loaded_into "$discovery" "$program_name" | base_name | grep -vxF "${program_name,,}")
 echo "loaded: ${loaded[*]}"
+# Every program loads kernel32: without it the trace was not read, and nothing would be planted
+# for what the program loads.
+# Read whole first: grep -q leaving a pipe early would fail it.
+if ! grep -qxF kernel32.dll <<<"$(printf '%s\n' "${loaded[@]}")"; then
+    echo "FAILED: the trace shows no kernel32.dll loaded into $program_name"
+    status=1
+fi
 candidates=()
 for name in $(printf '%s\n' "${loaded[@]}" "${well_known[@]}" | sort -u); do
     never_planted "$name" || candidates+=("$name")
@@ -236,6 +243,10 @@ find "$WINEPREFIX/drive_c" -name 'ZELTRIX(100).lnk' -delete
 mapfile -t planted_names < <(comm -23 <(printf '%s\n' "${candidates[@]}" | sort) \
     <(printf '%s\n' "${wines[@]}" | sort) | grep .)
 echo "planted beside the program: ${planted_names[*]}"
+if [ "${#planted_names[@]}" -eq 0 ]; then
+    echo "FAILED: nothing to plant: a walk beside no stand-in shows nothing"
+    status=1
+fi
 folder="$scratch/downloads"
 plant "$folder" "${planted_names[@]}"
 cp "$setup" "$folder/$program_name"
@@ -251,7 +262,13 @@ if [ "${#found[@]}" -gt 0 ]; then
     echo "FAILED: stand-ins loaded into the program: ${found[*]}"
     status=1
 fi
-# The loader's own account, too: nothing but the program itself from its folder.
+# The loader's own account, too: nothing but the program itself from its folder. An account
+# that names no kernel32.dll was not read.
+planted_loaded=$(loaded_into "$scratch/planted.trace" "$program_name" | base_name)
+if ! grep -qxF kernel32.dll <<<"$planted_loaded"; then
+    echo "FAILED: the trace of the walks with planted DLLs shows no kernel32.dll loaded"
+    status=1
+fi
 from_folder=$(loaded_into "$scratch/planted.trace" "$program_name" |
     grep -iF "$(windows_path "$folder")\\" | base_name | grep -vxF "${program_name,,}" || true)
 if [ -n "$from_folder" ]; then

@@ -6,7 +6,14 @@
 #                            virtual one when there is none, of the size ZELTRIX_WINE_SCREEN says,
 #                            1280x1024 by default); returns PROGRAM's exit code
 #   wine_prefix_set_dpi DPI  the display scale the next program starts with (96 is 100 %)
+# Every Wine run has a time limit: the prefix's start 300 s, a program ZELTRIX_WINE_TIMEOUT
+# seconds (1800 by default). Past it, Wine and the program are ended, one line names what hung,
+# and the status is 124. Crashes end the program with Wine's backtrace on stderr, never with a
+# dialog that nobody answers.
 # Needs: wine wine64 xvfb xauth.
+
+# shellcheck source=tests/run/bounded.sh
+source "$(dirname "${BASH_SOURCE[0]}")/bounded.sh"
 
 wine_prefix_create() {
     # Debian puts the 64-bit loader outside PATH; the wine wrapper falls back to it too.
@@ -33,13 +40,22 @@ wine_prefix_cleanup() {
     rm -rf "$wine_scratch"
 }
 
+# `bounded` for a Wine command: once it hung, every program of the prefix is ended.
+wine_bounded() {
+    local status=0
+    bounded "$@" || status=$?
+    [ "$status" -ne 124 ] || wineserver -k >/dev/null 2>&1 || true
+    return "$status"
+}
+
 # wineboot and the program in the same session, so both see the same display and wineserver.
 wine_prefix_boot_and_run() {
-    if ! wineboot -i >"$wine_scratch/wineboot.log" 2>&1 </dev/null; then
+    if ! wine_bounded 300 "wineboot (the prefix's start)" \
+        wineboot -i >"$wine_scratch/wineboot.log" 2>&1 </dev/null; then
         echo "wineboot failed:" >&2
         cat "$wine_scratch/wineboot.log" >&2
     fi
-    wineserver -w
+    wine_bounded 120 "the prefix's start (wineserver -w)" wineserver -w || return
     # Wine links the user's desktop, documents and the like to the Unix home. Real folders of the
     # prefix instead, as on Windows: a test that moves one moves nothing outside the prefix.
     local link
@@ -54,14 +70,24 @@ wine_prefix_boot_and_run() {
     fi
     # No window manager runs on the virtual display: Wine then waits two seconds for one on every
     # window it hides. Unmanaged windows need no such answer.
-    if ! "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
-        >/dev/null 2>&1 </dev/null; then
+    if ! wine_bounded 120 "wine reg (window management)" "$wine" reg add \
+        'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null; then
         echo "could not turn off Wine's window management" >&2
     fi
-    wineserver -w
+    # A crash ends the program with a backtrace on stderr; the dialog would wait for a click.
+    if ! wine_bounded 120 "wine reg (crash dialog)" "$wine" reg add \
+        'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        >/dev/null 2>&1 </dev/null; then
+        echo "could not turn off Wine's crash dialog" >&2
+        return 1
+    fi
+    wine_bounded 120 "the prefix's settings (wineserver -w)" wineserver -w || return
     local status=0
-    "$wine" "$@" </dev/null || status=$?
-    wineserver -w
+    wine_bounded "${ZELTRIX_WINE_TIMEOUT:-1800}" "$(basename "$1") under Wine" \
+        "$wine" "$@" </dev/null || status=$?
+    [ "$status" -ne 124 ] || return 124
+    wine_bounded 120 "what $(basename "$1") left running under Wine (wineserver -w)" \
+        wineserver -w || return
     return "$status"
 }
 
@@ -69,8 +95,10 @@ wine_prefix_run() {
     local status=0
     if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
         # xvfb-run is a POSIX shell script, which drops exported bash functions: pass the text.
-        xvfb-run -a -s "-screen 0 ${ZELTRIX_WINE_SCREEN:-1280x1024}x24" \
-            bash -c "$(declare -f wine_prefix_boot_and_run)"'; wine_prefix_boot_and_run "$@"' \
+        # Its own bound covers the display's start and end around the program's.
+        bounded $((${ZELTRIX_WINE_TIMEOUT:-1800} + 900)) "xvfb-run for $(basename "$1")" \
+            xvfb-run -a -s "-screen 0 ${ZELTRIX_WINE_SCREEN:-1280x1024}x24" \
+            bash -c "$(declare -f bounded wine_bounded wine_prefix_boot_and_run)"'; wine_prefix_boot_and_run "$@"' \
             wine_prefix_run "$@" </dev/null || status=$?
     else
         wine_prefix_boot_and_run "$@" || status=$?
@@ -85,9 +113,10 @@ wine_prefix_set_dpi() {
     local key attempt
     for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
         for attempt in 1 2 3; do
-            if "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f \
-                >"$wine_scratch/reg.log" 2>&1 </dev/null &&
-                "$wine" reg query "$key" /v LogPixels 2>/dev/null </dev/null |
+            if wine_bounded 120 "wine reg add LogPixels" "$wine" reg add "$key" /v LogPixels \
+                /t REG_DWORD /d "$1" /f >"$wine_scratch/reg.log" 2>&1 </dev/null &&
+                wine_bounded 120 "wine reg query LogPixels" "$wine" reg query "$key" /v LogPixels \
+                2>/dev/null </dev/null |
                 tr -d '\r' | grep -Eqi "LogPixels[[:space:]]+REG_DWORD[[:space:]]+0x0*$(printf '%x' "$1")\$"; then
                 break
             fi
@@ -96,8 +125,8 @@ wine_prefix_set_dpi() {
                 cat "$wine_scratch/reg.log" >&2
                 return 1
             fi
-            wineserver -w
+            wine_bounded 120 "wineserver -w" wineserver -w
         done
     done
-    wineserver -w
+    wine_bounded 120 "wineserver -w" wineserver -w
 }

@@ -74,9 +74,10 @@ if WALK == "install":
     press(app, "push button", "Next")
     check(app, "check box", "I accept the terms in the Freeware License Agreement")
     press(app, "push button", "Next")
+    # The desktop box starts ticked, through sudo as for anyone.
     if not wait_for(app, "check box", "Shortcut to desktop").getState().contains(
             pyatspi.STATE_CHECKED):
-        check(app, "check box", "Shortcut to desktop")
+        raise SystemExit("the desktop box is not ticked at the start")
     check(app, "check box", "Shortcut to Start Menu")
     press(app, "push button", "Install")
     ended = first_of(app, [("text", "Install software."), ("text", "Installation not completed.")])

@@ -89,9 +89,10 @@ class AccessibilityTest : public WizardTest {
                (dynamic_cast<wxRadioBox*>(control) != nullptr && wxWindow::FindFocus() == control);
     }
 
+    // The window goes; the bound is that of one that never does, on a busy machine.
     void ExpectClosed() {
         wxStopWatch watch;
-        while (frame && watch.Time() < 2000) {
+        while (frame && watch.Time() < 30000) {
             wxTheApp->Yield(true);
             wxMilliSleep(5);
         }
@@ -362,9 +363,10 @@ class SetupProcess {
         SendMessageW(control, BM_CLICK, 0, 0);
     }
 
-    // Whether the program ends within two seconds, with exit code 0.
-    bool EndsWithinTwoSeconds() {
-        if (WaitForSingleObject(info.hProcess, 2000) != WAIT_OBJECT_0) {
+    // Whether the program ends, with exit code 0. How fast is for bench/; the bound here is that
+    // of a program that does not end at all, on a busy machine.
+    bool Ends() {
+        if (WaitForSingleObject(info.hProcess, 30000) != WAIT_OBJECT_0) {
             return false;
         }
         DWORD code = 1;
@@ -383,7 +385,7 @@ TEST_F(ClosingTest, CancelAndCloseBoxEndTheProgram) {
         SetupProcess setup;
         ASSERT_TRUE(setup.started) << "cannot start the wizard";
         setup.Press(L"Cancel");
-        EXPECT_TRUE(setup.EndsWithinTwoSeconds()) << "Cancel";
+        EXPECT_TRUE(setup.Ends()) << "Cancel";
     }
     {
         SetupProcess setup;
@@ -391,17 +393,18 @@ TEST_F(ClosingTest, CancelAndCloseBoxEndTheProgram) {
         const HWND window = setup.Find();
         ASSERT_NE(window, nullptr);
         PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-        EXPECT_TRUE(setup.EndsWithinTwoSeconds()) << "close box";
+        EXPECT_TRUE(setup.Ends()) << "close box";
     }
 }
 
 TEST_F(ClosingTest, FinishAfterAnInstallationByBmClickEndsTheProgram) {
     SetupProcess setup;
     ASSERT_TRUE(setup.started);
+    // Each step waits for the page it leads to: its title shows.
     setup.Press(L"Next");  // choice -> welcome
-    Sleep(300);
+    ASSERT_NE(setup.Find(L"Install software."), nullptr) << "no welcome page";
     setup.Press(L"Next");  // welcome -> licence
-    Sleep(300);
+    ASSERT_NE(setup.Find(L"License agreement."), nullptr) << "no licence page";
     const HWND window = setup.Find();
     ASSERT_NE(window, nullptr);
     // The acceptance box has no text of its own: the only shown check box without one.
@@ -424,12 +427,15 @@ TEST_F(ClosingTest, FinishAfterAnInstallationByBmClickEndsTheProgram) {
         reinterpret_cast<LPARAM>(&box));
     ASSERT_NE(box.found, nullptr) << "no acceptance box";
     SendMessageW(box.found, BM_CLICK, 0, 0);
-    Sleep(300);
+    for (int i = 0; i < 300 && SendMessageW(box.found, BM_GETCHECK, 0, 0) != BST_CHECKED; ++i) {
+        Sleep(50);
+    }
+    ASSERT_EQ(SendMessageW(box.found, BM_GETCHECK, 0, 0), BST_CHECKED) << "the box stayed unticked";
     setup.Press(L"Next");  // licence -> options
     setup.Press(L"Install");
     setup.Press(L"Next");  // install log -> finished page
     setup.Press(L"Finish");
-    EXPECT_TRUE(setup.EndsWithinTwoSeconds()) << "Finish";
+    EXPECT_TRUE(setup.Ends()) << "Finish";
     EXPECT_TRUE(FileExists(L"c:\\Program Files\\ZELTRIX-100\\ZELTRIX-100.exe"));
 }
 
