@@ -15,6 +15,7 @@ packages=(
   python3-pyatspi at-spi2-core dbus-x11
   nsis fonts-wine orca speech-dispatcher speech-dispatcher-espeak-ng
   pkexec polkitd sudo dbus desktop-file-utils
+  mmdebstrap  # scripts/debian13.sh makes its Debian 13 with it
 )
 
 missing=()
