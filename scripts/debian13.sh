@@ -26,9 +26,12 @@ fi
 "$top/scripts/install_deps.sh"
 cache=${ZELTRIX_DEBIAN13_CACHE:-/var/cache/zeltrix-debian13}
 tree=$cache/trixie
+mkdir -p "$cache"
+# One run at a time: each replaces the clone and installs into the one system.
+exec 9>"$cache/lock"
+flock --nonblock 9 || { echo "another run of $0 uses $tree" >&2; exit 1; }
 if [ ! -f "$cache/.complete" ]; then
   rm -rf "$tree" "$tree.new"
-  mkdir -p "$cache"
   # What a Debian 13 installation has with its standard packages (variant "important"), and git
   # to hold a clone.
   mmdebstrap --variant=important --include=ca-certificates,git trixie "$tree.new" \
