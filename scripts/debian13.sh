@@ -6,7 +6,8 @@
 # The system is entered as the root of a private mount namespace with pivot_root, not chroot:
 # the kernel refuses a user namespace to a process whose root is not its mount namespace's root,
 # and the tests make user namespaces (unshare) as they do on a real machine. It has its own
-# process tree, /tmp and /run; it shares the network, /dev and the kernel with this machine.
+# process tree, /tmp and /run, and the command its own network with only the loopback device; it
+# shares /dev and the kernel with this machine, and the network while packages are installed.
 # The checkout is a fresh clone of this checkout's commit (what is not committed is not there).
 # Usage: scripts/debian13.sh [--in-root] [COMMAND...]
 #   COMMAND runs in the clone, by default the test command, bash scripts/test.sh.
@@ -70,5 +71,18 @@ enter() {
   exec env -i HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
 }
-exec unshare --mount --propagation private --pid --fork --uts --ipc -- \
-  bash -c "$(declare -f enter); enter \"\$@\"" enter "$tree" "$clone" "$@"
+# in_tree NETWORK COMMAND...: the command in the system, on this machine's network ("shared") or
+# on one of its own with only the loopback device ("own").
+in_tree() {
+  local network=()
+  [ "$1" = shared ] || network=(--net)
+  shift
+  unshare --mount --propagation private --pid --fork --uts --ipc "${network[@]}" -- \
+    bash -c "$(declare -f enter); enter \"\$@\"" enter "$tree" "$clone" "$@"
+}
+# What the test command fetches first, on this machine's network: the packages, and the source of
+# wxMSW, built once into the system's own cache.
+in_tree shared bash -c 'scripts/install_deps.sh && scripts/build_wxmsw.sh >/dev/null'
+# Then the command on a network of its own: X displays and buses that listen on abstract sockets
+# (whose names belong to the network namespace) never meet this machine's.
+in_tree own bash -c 'ip link set lo up && exec "$@"' - "$@"
