@@ -55,10 +55,14 @@ def text_at(data, table, rva):
 
 def main():
     program = sys.argv[1]
-    with open(program, "rb") as file:
-        data = file.read()
-    with open(program + ".debug", "rb") as file:
-        debug_table = sections(file.read())
+    try:
+        with open(program, "rb") as file:
+            data = file.read()
+        with open(program + ".debug", "rb") as file:
+            debug_table = sections(file.read())
+    except OSError as error:
+        print(f"  cannot read {error.filename}: {error.strerror}")
+        return 1
     table = sections(data)
     listing = subprocess.run(["x86_64-w64-mingw32-objdump", "-t", program + ".debug"],
                              check=True, capture_output=True, text=True).stdout
