@@ -51,7 +51,9 @@ git -C "$tree$clone" checkout --quiet --detach "$commit"
 echo "clone of $commit in $clone" >&2
 cp /etc/resolv.conf "$tree/etc/resolv.conf"
 
-# Runs in the new namespaces, as their process 1: makes the tree the root and runs the command.
+# Runs in the new namespaces, as their process 1: makes the tree the root and runs the command as
+# its child. Not the command itself as process 1: Xvfb tells its parent that it is ready only when
+# that parent is not process 1, and xvfb-run would wait for ever.
 enter() {
   local tree=$1 clone=$2
   shift 2
@@ -68,7 +70,7 @@ enter() {
   umount --lazy /.host
   rmdir /.host
   cd "$clone"
-  exec env -i HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+  env -i HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
 }
 # in_tree NETWORK COMMAND...: the command in the system, on this machine's network ("shared") or
