@@ -50,6 +50,10 @@ git clone --quiet --no-checkout "$top" "$tree$clone"
 git -C "$tree$clone" checkout --quiet --detach "$commit"
 echo "clone of $commit in $clone" >&2
 cp /etc/resolv.conf "$tree/etc/resolv.conf"
+# A name of its own that resolves, as the installer sets one up: sudo looks its host up.
+echo zeltrix-debian13 >"$tree/etc/hostname"
+grep -q zeltrix-debian13 "$tree/etc/hosts" 2>/dev/null ||
+  printf '127.0.1.1\tzeltrix-debian13\n' >>"$tree/etc/hosts"
 
 # Runs in the new namespaces, as their process 1: makes the tree the root and runs the command as
 # its child. Not the command itself as process 1: Xvfb tells its parent that it is ready only when
@@ -57,6 +61,7 @@ cp /etc/resolv.conf "$tree/etc/resolv.conf"
 enter() {
   local tree=$1 clone=$2
   shift 2
+  hostname "$(cat "$tree/etc/hostname")"
   mount --bind "$tree" "$tree"
   mount -t proc proc "$tree/proc"
   mount -t sysfs sysfs "$tree/sys"
