@@ -7,9 +7,16 @@
 # mingw-w64, a delay-load import library of the same functions, and puts it in place of <name> in
 # the link interface of the TARGETS (wxMSW's imported targets). The names of the DLLs go to
 # ${CMAKE_BINARY_DIR}/generated/app/delay_loaded_dlls.h, for the entry's Windows 7 fallback.
+#
+# The delay-load helper writes each function's address into the import address table on first
+# use. dlltool puts that table in .idata$5, beside the ordinary imports, and binutils 2.44 and
+# later make .idata read-only: the first call would fault. The libraries' tables go to a writable
+# .didat section of their own instead (the name Microsoft's linker gives it); the ordinary
+# imports' table stays read-only.
 
 find_program(ZELTRIX_DLLTOOL NAMES x86_64-w64-mingw32-dlltool REQUIRED)
 find_program(ZELTRIX_NM NAMES x86_64-w64-mingw32-nm REQUIRED)
+find_program(ZELTRIX_OBJCOPY NAMES x86_64-w64-mingw32-objcopy objcopy REQUIRED)
 
 function(zeltrix_delay_load)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "TARGETS;LIBRARIES")
@@ -71,8 +78,16 @@ function(zeltrix_delay_load)
     execute_process(COMMAND ${ZELTRIX_DLLTOOL} --dllname ${dll} --input-def ${name}.def
       --output-delaylib lib${name}_delay.a --temp-prefix ${name}_delay
       WORKING_DIRECTORY ${out_dir} COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${ZELTRIX_OBJCOPY} --rename-section .idata$5=.didat$5
+      lib${name}_delay.a WORKING_DIRECTORY ${out_dir} COMMAND_ERROR_IS_FATAL ANY)
     list(APPEND dll_names "L\"${dll}\"")
   endforeach()
+
+  # Added to the default linker script: the tables in the order of the archive members, as ld
+  # orders .idata$5 (head, one entry per function, the terminating tail), after .data.
+  set(script ${out_dir}/didat.ld)
+  file(WRITE ${script} "SECTIONS\n{\n  .didat BLOCK(__section_alignment__) :\n  {\n"
+    "    SORT(*)(.didat$5)\n  }\n}\nINSERT AFTER .data;\n")
 
   foreach(target IN LISTS targets)
     get_target_property(libs ${target} INTERFACE_LINK_LIBRARIES)
@@ -85,6 +100,7 @@ function(zeltrix_delay_load)
       list(APPEND delayed ${lib})
     endforeach()
     set_target_properties(${target} PROPERTIES INTERFACE_LINK_LIBRARIES "${delayed}")
+    set_property(TARGET ${target} APPEND PROPERTY INTERFACE_LINK_OPTIONS "-Wl,-T,${script}")
   endforeach()
 
   string(JOIN ", " dll_list ${dll_names})

@@ -18,6 +18,7 @@ if [ "${1:-}" = --all ]; then
     python3-pyatspi at-spi2-core dbus-x11
     nsis fonts-wine orca speech-dispatcher speech-dispatcher-espeak-ng
     pkexec polkitd sudo dbus desktop-file-utils
+    mmdebstrap  # scripts/debian13.sh makes its Debian 13 with it
   )
 fi
 

@@ -32,40 +32,44 @@ START_MENU_LINK = os.path.join(START_MENU, "ZELTRIX(100).desktop")
 # What shows and takes the focus on each page: (role, text key), the button bar included.
 PAGES = {
     "choice": [
-        ("radio button", "action install"),
-        ("radio button", "action uninstall"),
-        ("radio button", "dutch"),
-        ("radio button", "english"),
-        ("push button", "next"),
-        ("push button", "cancel"),
+        (pyatspi.ROLE_RADIO_BUTTON, "action install"),
+        (pyatspi.ROLE_RADIO_BUTTON, "action uninstall"),
+        (pyatspi.ROLE_RADIO_BUTTON, "dutch"),
+        (pyatspi.ROLE_RADIO_BUTTON, "english"),
+        (pyatspi.ROLE_PUSH_BUTTON, "next"),
+        (pyatspi.ROLE_PUSH_BUTTON, "cancel"),
     ],
-    "welcome": [("push button", "previous"), ("push button", "next"), ("push button", "cancel")],
+    "welcome": [
+        (pyatspi.ROLE_PUSH_BUTTON, "previous"),
+        (pyatspi.ROLE_PUSH_BUTTON, "next"),
+        (pyatspi.ROLE_PUSH_BUTTON, "cancel"),
+    ],
     "remove confirm": [
-        ("push button", "previous"),
-        ("push button", "next"),
-        ("push button", "cancel"),
+        (pyatspi.ROLE_PUSH_BUTTON, "previous"),
+        (pyatspi.ROLE_PUSH_BUTTON, "next"),
+        (pyatspi.ROLE_PUSH_BUTTON, "cancel"),
     ],
     "licence": [
-        ("text", "licence"),
-        ("check box", "accept"),
-        ("push button", "previous"),
-        ("push button", "next"),
-        ("push button", "cancel"),
+        (pyatspi.ROLE_TEXT, "licence"),
+        (pyatspi.ROLE_CHECK_BOX, "accept"),
+        (pyatspi.ROLE_PUSH_BUTTON, "previous"),
+        (pyatspi.ROLE_PUSH_BUTTON, "next"),
+        (pyatspi.ROLE_PUSH_BUTTON, "cancel"),
     ],
     "options": [
-        ("text", "folder"),
-        ("push button", "browse"),
-        ("check box", "desktop"),
-        ("check box", "start menu"),
-        ("push button", "previous"),
-        ("push button", "install"),
-        ("push button", "cancel"),
+        (pyatspi.ROLE_TEXT, "folder"),
+        (pyatspi.ROLE_PUSH_BUTTON, "browse"),
+        (pyatspi.ROLE_CHECK_BOX, "desktop"),
+        (pyatspi.ROLE_CHECK_BOX, "start menu"),
+        (pyatspi.ROLE_PUSH_BUTTON, "previous"),
+        (pyatspi.ROLE_PUSH_BUTTON, "install"),
+        (pyatspi.ROLE_PUSH_BUTTON, "cancel"),
     ],
-    "installing": [("text", "install log"), ("push button", "next")],
-    "installed": [("push button", "finish")],
-    "failed": [("text", "error"), ("push button", "finish")],
-    "removing": [("text", "remove log"), ("push button", "next")],
-    "removed": [("push button", "finish")],
+    "installing": [(pyatspi.ROLE_TEXT, "install log"), (pyatspi.ROLE_PUSH_BUTTON, "next")],
+    "installed": [(pyatspi.ROLE_PUSH_BUTTON, "finish")],
+    "failed": [(pyatspi.ROLE_TEXT, "error"), (pyatspi.ROLE_PUSH_BUTTON, "finish")],
+    "removing": [(pyatspi.ROLE_TEXT, "remove log"), (pyatspi.ROLE_PUSH_BUTTON, "next")],
+    "removed": [(pyatspi.ROLE_PUSH_BUTTON, "finish")],
 }
 
 REMOVE_LOG = removal_log(DESKTOP_LINK, START_MENU_LINK)
@@ -89,7 +93,11 @@ def focusable_showing(app):
 
 
 def described(nodes):
-    return sorted((node.getRoleName(), node.name) for node in nodes)
+    return sorted((node.getRole(), node.name) for node in nodes)
+
+
+def listed(controls):
+    return [f"{role} {name!r}" for role, name in controls]
 
 
 class Wizard:
@@ -118,7 +126,8 @@ class Wizard:
                 self.check_labels(page, nodes)
                 return True
             time.sleep(0.1)
-        fail(f"{page} page ({'en nl'.split()[self.language]}): showing {seen}, wanted {wanted}")
+        fail(f"{page} page ({'en nl'.split()[self.language]}): showing {listed(seen)}, wanted "
+             f"{listed(wanted)}")
         return False
 
     def check_labels(self, page, nodes):
@@ -135,7 +144,7 @@ class Wizard:
     def control(self, role, key):
         name = TEXTS[key][self.language]
         for node in focusable_showing(self.app):
-            if node.getRoleName() == role and node.name == name:
+            if node.getRole() == role and node.name == name:
                 return node
         raise AssertionError(f"no {role} {name!r} shows")
 
@@ -155,14 +164,14 @@ class Wizard:
         fail(f"{role} {key} never became checked")
 
     def text_of(self, key):
-        text = self.control("text", key).queryText()
+        text = self.control(pyatspi.ROLE_TEXT, key).queryText()
         return text.getText(0, text.characterCount)
 
     def finish(self):
         """The last press: Finish must end the program. How fast is bench/'s to measure; here
         the bound is only that of a program that does not end at all, with room for the
         sanitizers' slowdown on a busy machine."""
-        self.press("push button", "finish")
+        self.press(pyatspi.ROLE_PUSH_BUTTON, "finish")
         try:
             code = self.process.wait(timeout=30)
         except subprocess.TimeoutExpired:
@@ -182,7 +191,7 @@ class Wizard:
 def choose_language(wizard, language):
     wizard.wait_for_page("choice")
     if language == 1:
-        wizard.press("radio button", "dutch")
+        wizard.press(pyatspi.ROLE_RADIO_BUTTON, "dutch")
         wizard.language = 1
         wizard.wait_for_page("choice")
 
@@ -191,24 +200,24 @@ def install(language):
     wizard = Wizard()
     try:
         choose_language(wizard, language)
-        wizard.press("push button", "next")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "next")
         wizard.wait_for_page("welcome")
-        wizard.press("push button", "next")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "next")
         wizard.wait_for_page("licence")
-        wizard.press("check box", "accept")
-        wizard.wait_until_checked("check box", "accept")
-        wizard.press("push button", "next")
+        wizard.press(pyatspi.ROLE_CHECK_BOX, "accept")
+        wizard.wait_until_checked(pyatspi.ROLE_CHECK_BOX, "accept")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "next")
         wizard.wait_for_page("options")
         if wizard.text_of("folder") != "/opt":
             fail(f"the folder field reads {wizard.text_of('folder')!r}")
-        wizard.press("check box", "start menu")
-        wizard.wait_until_checked("check box", "start menu")
-        wizard.press("push button", "install")
+        wizard.press(pyatspi.ROLE_CHECK_BOX, "start menu")
+        wizard.wait_until_checked(pyatspi.ROLE_CHECK_BOX, "start menu")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "install")
         wizard.wait_for_page("installing")
         log = wizard.text_of("install log")
         if log != INSTALL_LOG + INSTALL_END[language]:
             fail(f"install log {log!r}")
-        wizard.press("push button", "next")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "next")
         wizard.wait_for_page("installed")
         wizard.finish()
     finally:
@@ -223,16 +232,16 @@ def remove(language):
     wizard = Wizard()
     try:
         choose_language(wizard, language)
-        wizard.press("radio button", "action uninstall")
-        wizard.wait_until_checked("radio button", "action uninstall")
-        wizard.press("push button", "next")
+        wizard.press(pyatspi.ROLE_RADIO_BUTTON, "action uninstall")
+        wizard.wait_until_checked(pyatspi.ROLE_RADIO_BUTTON, "action uninstall")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "next")
         wizard.wait_for_page("remove confirm")
-        wizard.press("push button", "next")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "next")
         wizard.wait_for_page("removing")
         log = wizard.text_of("remove log")
         if log != REMOVE_LOG + REMOVE_END[language]:
             fail(f"remove log {log!r}")
-        wizard.press("push button", "next")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "next")
         wizard.wait_for_page("removed")
         wizard.finish()
     finally:
@@ -248,15 +257,15 @@ def fail_folder_check(language):
     wizard = Wizard()
     try:
         choose_language(wizard, language)
-        wizard.press("push button", "next")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "next")
         wizard.wait_for_page("welcome")
-        wizard.press("push button", "next")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "next")
         wizard.wait_for_page("licence")
-        wizard.press("check box", "accept")
-        wizard.wait_until_checked("check box", "accept")
-        wizard.press("push button", "next")
+        wizard.press(pyatspi.ROLE_CHECK_BOX, "accept")
+        wizard.wait_until_checked(pyatspi.ROLE_CHECK_BOX, "accept")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "next")
         wizard.wait_for_page("options")
-        wizard.press("push button", "install")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "install")
         wizard.wait_for_page("failed")
         if not wizard.text_of("error").startswith("Directory not exists : "):
             fail(f"error text {wizard.text_of('error')!r}")

@@ -276,7 +276,7 @@ class Walk:
             self.key("Return")
         else:
             since = now()
-            self.press("push button", key)
+            self.press(pyatspi.ROLE_PUSH_BUTTON, key)
         self.page(page, since)
         self.orca.wait_quiet()
 
@@ -286,8 +286,8 @@ class Walk:
             # From Next back to the language box; the arrow moves to Dutch, Space selects it.
             self.key("shift+Tab", "Left", "space")
         else:
-            self.focus("radio button", "dutch")
-            self.press("radio button", "dutch")
+            self.focus(pyatspi.ROLE_RADIO_BUTTON, "dutch")
+            self.press(pyatspi.ROLE_RADIO_BUTTON, "dutch")
         self.language = NL
         self.page("choice", since)
         self.orca.wait_quiet()
@@ -299,8 +299,8 @@ class Walk:
             # The action box comes first on the page: from Next over Cancel, round the window.
             self.key("Tab", "Tab", "Right", "space", "shift+Tab", "shift+Tab")
         else:
-            self.focus("radio button", "uninstall")
-            self.press("radio button", "uninstall")
+            self.focus(pyatspi.ROLE_RADIO_BUTTON, "uninstall")
+            self.press(pyatspi.ROLE_RADIO_BUTTON, "uninstall")
         self.say(["uninstall"], "the Uninstall item", whole=True)
         self.say(["selected radio button"], "the Uninstall item selected")
         self.orca.wait_quiet()
@@ -311,9 +311,9 @@ class Walk:
             self.key("space")
             self.key("Tab", "Tab")  # over Previous back to Next
         else:
-            self.focus("check box", "accept")
+            self.focus(pyatspi.ROLE_CHECK_BOX, "accept")
             self.orca.wait_quiet()
-            self.press("check box", "accept")
+            self.press(pyatspi.ROLE_CHECK_BOX, "accept")
         self.say(["accept", "check box", "not checked"], "the acceptance box, named, unchecked")
         self.say(["checked"], "the acceptance box checked", whole=True)
         self.orca.wait_quiet()
@@ -322,7 +322,7 @@ class Walk:
         if self.keyboard:
             self.key("Return")
         else:
-            self.press("push button", "finish")
+            self.press(pyatspi.ROLE_PUSH_BUTTON, "finish")
         try:
             code = self.process.wait(timeout=10)
         except subprocess.TimeoutExpired:

@@ -40,17 +40,21 @@ done
   { echo "FAIL: speech-dispatcher's espeak-ng module is not installed" >&2; exit 1; }
 
 if [ -n "$desktop_user" ]; then
-  mount -t tmpfs -o size=16m,mode=0700 tmpfs /root
   top=$(mktemp -d /tmp/zeltrix-orca-user-XXXXXX)
   trap 'umount /etc/passwd /etc/group /etc/shadow /etc/sudoers.d 2>/dev/null; rm -rf "$top" || true' EXIT
-  source "$here/../elevate/test_users.sh"
-  add_test_user zeltrixor 61021 "$top"
-  home=$test_user_home
-  # The wizard in a folder the user can read, and a sudoers entry for it alone.
-  mkdir -p "$top/bin" "$top/sudoers.d"
+  # The wizard and the test's scripts in a folder the user can read, copied before the private
+  # /root hides a checkout in root's home; and a sudoers entry for the wizard alone.
+  mkdir -p "$top/bin" "$top/sudoers.d" "$top/tests"
   cp "$wizard" "$top/bin/zeltrix-setup"
   chmod 0755 "$top/bin" "$top/bin/zeltrix-setup"
   wizard=$top/bin/zeltrix-setup
+  cp -r "$here/../a11y" "$here/../elevate" "$top/tests/"
+  chmod -R a+rX "$top/tests"
+  here=$top/tests/a11y
+  mount -t tmpfs -o size=16m,mode=0700 tmpfs /root
+  source "$here/../elevate/test_users.sh"
+  add_test_user zeltrixor 61021 "$top"
+  home=$test_user_home
   echo "zeltrixor ALL=(root) NOPASSWD: $wizard" >"$top/sudoers.d/zeltrix-test"
   chmod 0440 "$top/sudoers.d/zeltrix-test"
   mount --bind "$top/sudoers.d" /etc/sudoers.d

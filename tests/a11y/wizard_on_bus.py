@@ -64,9 +64,11 @@ def find_application(process, seconds=30):
 
 
 def showing(app, role, name=None):
-    """The first showing object below `app` of `role` (and `name`), or None."""
+    """The first showing object below `app` of `role` (and `name`), or None. Roles are compared
+    as pyatspi's constants: their names change between versions of AT-SPI ("push button" became
+    "button" in at-spi2-core 2.56)."""
     for node in descendants(app):
-        if (node.getRoleName() == role and (name is None or node.name == name)
+        if (node.getRole() == role and (name is None or node.name == name)
                 and node.getState().contains(pyatspi.STATE_SHOWING)):
             return node
     return None

@@ -90,11 +90,11 @@ class Wizard:
             time.sleep(0.05)
 
     def log(self, name):
-        text = self.control("text", name).queryText()
+        text = self.control(pyatspi.ROLE_TEXT, name).queryText()
         return text.getText(0, text.characterCount)
 
     def finish(self):
-        self.press("push button", "Finish")
+        self.press(pyatspi.ROLE_PUSH_BUTTON, "Finish")
         try:
             code = self.process.wait(timeout=20)
         except subprocess.TimeoutExpired:
@@ -118,18 +118,18 @@ def install():
         while not os.path.exists(os.path.join(REPORT, "helper")) and time.time() < deadline:
             time.sleep(0.1)
     try:
-        wizard.press("push button", "Next")
-        wizard.control("push button", "Previous")
-        wizard.press("push button", "Next")
-        wizard.check("check box", "I accept the terms in the Freeware License Agreement")
-        wizard.press("push button", "Next")
-        wizard.check("check box", "Shortcut to Start Menu")
-        wizard.press("push button", "Install")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "Next")
+        wizard.control(pyatspi.ROLE_PUSH_BUTTON, "Previous")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "Next")
+        wizard.check(pyatspi.ROLE_CHECK_BOX, "I accept the terms in the Freeware License Agreement")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "Next")
+        wizard.check(pyatspi.ROLE_CHECK_BOX, "Shortcut to Start Menu")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "Install")
         log = wizard.log("Install software.")
         print("installation log:\n  " + "\n  ".join(log.splitlines()), flush=True)
         if "Installation finished !" not in log:
             fail("the installation did not finish")
-        wizard.press("push button", "Next")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "Next")
         wizard.finish()
     except AssertionError as error:
         fail(f"installation: {error}")
@@ -159,15 +159,15 @@ def install():
 def remove():
     wizard = Wizard()
     try:
-        wizard.check("radio button", "Uninstall")
-        wizard.press("push button", "Next")
-        wizard.control("push button", "Previous")
-        wizard.press("push button", "Next")
+        wizard.check(pyatspi.ROLE_RADIO_BUTTON, "Uninstall")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "Next")
+        wizard.control(pyatspi.ROLE_PUSH_BUTTON, "Previous")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "Next")
         log = wizard.log("Remove software.")
         print("removal log:\n  " + "\n  ".join(log.splitlines()), flush=True)
         if "Removal completed !" not in log:
             fail("the removal did not complete")
-        wizard.press("push button", "Next")
+        wizard.press(pyatspi.ROLE_PUSH_BUTTON, "Next")
         wizard.finish()
     except AssertionError as error:
         fail(f"removal: {error}")

@@ -45,14 +45,19 @@ cleanup() {
   rm -rf "$top"
 }
 trap cleanup EXIT
+# The wizard, and the test's scripts from here on, where every user reads them and the private
+# /root cannot hide them: the checkout may be in root's home.
+mkdir -p "$top/bin" && cp "$wizard" "$top/bin/zeltrix-setup" && chmod 0755 "$top" "$top/bin"
+wizard=$top/bin/zeltrix-setup
+mkdir -p "$top/tests"
+cp -r "$here/../a11y" "$here/../elevate" "$top/tests/"
+chmod -R a+rX "$top/tests"
+here=$top/tests/elevate
 for folder in /opt /root /run/dbus /tmp/.X11-unix; do
   mkdir -p "$folder"
   mount -t tmpfs -o size=64m,mode=0755 tmpfs "$folder"
 done
 chmod 1777 /tmp/.X11-unix
-# The wizard is read from a folder every user can reach.
-mkdir -p "$top/bin" && cp "$wizard" "$top/bin/zeltrix-setup" && chmod 0755 "$top" "$top/bin"
-wizard=$top/bin/zeltrix-setup
 
 source "$here/test_users.sh"
 add_test_user zeltrixpk 61011 "$top"

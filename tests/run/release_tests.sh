@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Tests of the Windows installer as it is shipped: what Windows reads from it (manifest, version
-# details, symbols, size, the DLLs it imports), signing it, that no DLL planted beside it is
+# details, symbols, size, the DLLs it imports and where the addresses of those it loads late are
+# written), signing it, that no DLL planted beside it is
 # loaded, and that two builds in two folders are the same bytes.
 # Usage: tests/run/release_tests.sh [BUILD_FOLDER]
 # BUILD_FOLDER holds a zeltrix-setup.exe that scripts/build_windows.sh built, with or without the
@@ -21,6 +22,8 @@ echo "== what Windows reads from the program"
 bash "$top/tests/release/program_facts_test.sh" "$program" "$app_image" || status=1
 echo "== DLLs loaded at start"
 bash "$top/tests/release/import_table_test.sh" "$program" || status=1
+echo "== DLLs loaded on first use"
+bash "$top/tests/release/delay_import_test.sh" "$program" || status=1
 echo "== signing"
 bash "$top/tests/release/sign_test.sh" "$program" \
     bash "$top/tests/run/windows_release_tests.sh" "$build" || status=1

@@ -40,6 +40,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The walk where the user can read it: the checkout may be in a home only its owner reaches.
+mkdir -p "$work/tests"
+cp -r "$here/../a11y" "$here/../sudo" "$work/tests/"
+chmod -R a+rX "$work/tests"
+walk_script=$work/tests/sudo/sudo_walk.py
+
 home=$work/home
 useradd --create-home --home-dir "$home" --comment "zeltrix sudo test" --shell /bin/bash "$user"
 desktop=$home/Bureaublad
@@ -84,7 +90,7 @@ walk() {
     "${session[@]}" "${passed[@]}" sudo -n "$program" &
   local started=$!
   runuser -u "$user" -- "${session[@]}" AT_SPI_BUS_ADDRESS="$a11y" /usr/bin/python3 \
-    "$here/sudo_walk.py" "$kind" "$out/$kind.log" "$out/$kind.end" ||
+    "$walk_script" "$kind" "$out/$kind.log" "$out/$kind.end" ||
     fail "the $kind walk did not get through"
   wait "$started" || fail "sudo and the wizard ended with $?"
   echo "-- $kind log:"

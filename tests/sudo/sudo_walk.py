@@ -62,44 +62,45 @@ def first_of(app, choices, seconds=60):
             if showing(app, *choice) is not None:
                 return choice
         time.sleep(0.1)
-    raise SystemExit(f"none of {choices} showed")
+    raise SystemExit(f"none of {[f'{role} {name!r}' for role, name in choices]} showed")
 
 
 app = find_wizard()
-wait_for(app, "radio button", "Install")
+wait_for(app, pyatspi.ROLE_RADIO_BUTTON, "Install")
 log = ""
 if WALK == "install":
-    press(app, "push button", "Next")
-    wait_for(app, "push button", "Previous")  # the welcome page
-    press(app, "push button", "Next")
-    check(app, "check box", "I accept the terms in the Freeware License Agreement")
-    press(app, "push button", "Next")
+    press(app, pyatspi.ROLE_PUSH_BUTTON, "Next")
+    wait_for(app, pyatspi.ROLE_PUSH_BUTTON, "Previous")  # the welcome page
+    press(app, pyatspi.ROLE_PUSH_BUTTON, "Next")
+    check(app, pyatspi.ROLE_CHECK_BOX, "I accept the terms in the Freeware License Agreement")
+    press(app, pyatspi.ROLE_PUSH_BUTTON, "Next")
     # The desktop box starts ticked, through sudo as for anyone.
-    if not wait_for(app, "check box", "Shortcut to desktop").getState().contains(
+    if not wait_for(app, pyatspi.ROLE_CHECK_BOX, "Shortcut to desktop").getState().contains(
             pyatspi.STATE_CHECKED):
         raise SystemExit("the desktop box is not ticked at the start")
-    check(app, "check box", "Shortcut to Start Menu")
-    press(app, "push button", "Install")
-    ended = first_of(app, [("text", "Install software."), ("text", "Installation not completed.")])
+    check(app, pyatspi.ROLE_CHECK_BOX, "Shortcut to Start Menu")
+    press(app, pyatspi.ROLE_PUSH_BUTTON, "Install")
+    ended = first_of(app, [(pyatspi.ROLE_TEXT, "Install software."),
+                           (pyatspi.ROLE_TEXT, "Installation not completed.")])
     if ended[1] == "Install software.":
-        log = text(wait_for(app, "text", "Install software."))
-        press(app, "push button", "Next")
-        ended = first_of(app, [("push button", "Finish")])
+        log = text(wait_for(app, pyatspi.ROLE_TEXT, "Install software."))
+        press(app, pyatspi.ROLE_PUSH_BUTTON, "Next")
+        ended = first_of(app, [(pyatspi.ROLE_PUSH_BUTTON, "Finish")])
     end = "installed"
 else:
-    check(app, "radio button", "Uninstall")
-    press(app, "push button", "Next")
-    wait_for(app, "push button", "Previous")  # the confirmation page
-    press(app, "push button", "Next")
-    log = text(wait_for(app, "text", "Remove software."))
-    press(app, "push button", "Next")
-    first_of(app, [("push button", "Finish")])
+    check(app, pyatspi.ROLE_RADIO_BUTTON, "Uninstall")
+    press(app, pyatspi.ROLE_PUSH_BUTTON, "Next")
+    wait_for(app, pyatspi.ROLE_PUSH_BUTTON, "Previous")  # the confirmation page
+    press(app, pyatspi.ROLE_PUSH_BUTTON, "Next")
+    log = text(wait_for(app, pyatspi.ROLE_TEXT, "Remove software."))
+    press(app, pyatspi.ROLE_PUSH_BUTTON, "Next")
+    first_of(app, [(pyatspi.ROLE_PUSH_BUTTON, "Finish")])
     end = "removed"
-error = showing(app, "text", "Installation not completed.")
+error = showing(app, pyatspi.ROLE_TEXT, "Installation not completed.")
 if error is not None:
     end = "failed: " + text(error)
 with open(LOG_FILE, "w", encoding="utf-8", newline="") as out:
     out.write(log)
 with open(END_FILE, "w", encoding="utf-8", newline="") as out:
     out.write(end + "\n")
-press(app, "push button", "Finish")
+press(app, pyatspi.ROLE_PUSH_BUTTON, "Finish")
