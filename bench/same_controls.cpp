@@ -166,6 +166,7 @@ wxFrame* NewSameControlsFrame(void (*mark)(const char* step)) {
     wxTextCtrl* agreement = new wxTextCtrl(licence, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                            wxSize(300, -1), wxTE_MULTILINE, wxDefaultValidator);
     agreement->SetFont(bodyFont);
+    SizeForLines(agreement, 10);
     agreement->SetValue(Text(kLicenseAgreement));
     agreement->SetEditable(false);
     agreement->SetBackgroundColour(kFieldBackground);
