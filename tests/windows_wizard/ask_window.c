@@ -4,14 +4,15 @@
  * Usage: ask_window WINDOW STARTED_EVENT STOP_EVENT REPORT [BUTTON CLICK_AFTER_MS]
  *   WINDOW, BUTTON: window handles in decimal. Sets the named event STARTED_EVENT after its first
  *   questions, and asks until the named event STOP_EVENT is set (at most a minute). With BUTTON,
- * clicks it with the mouse, through the system's input, once CLICK_AFTER_MS have passed. REPORT is
- * a file it then writes one line to: "asked N unanswered N hung N slowest MS clicked 0|1". Exit
- * code 0, or 1 when it could not start or write its report. */
+ *   posts it a click of the mouse once CLICK_AFTER_MS have passed. REPORT is a file it then
+ *   writes one line to: "asked N unanswered N hung N slowest MS clicked 0|1".
+ * Exit code 0, or 1 when it could not start or write its report. */
 
 #include <objbase.h>
 #include <oleacc.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <wchar.h>
 #include <windows.h>
 
 static HWND ParseWindow(const wchar_t* text) {
@@ -37,21 +38,15 @@ static BOOL Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam, ULONGLO
     return answered;
 }
 
+/* A click posted to the button, as the system queues a click of the mouse: the wizard's thread
+ * gets it only when it next takes its posted messages. Posted to the button itself, it lands
+ * there wherever the layout moves the button before then. */
 static void Click(HWND button) {
-    RECT rect;
-    GetWindowRect(button, &rect);
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT input[3];
-    ZeroMemory(input, sizeof input);
-    for (int i = 0; i < 3; ++i) {
-        input[i].type = INPUT_MOUSE;
-        input[i].mi.dx = MulDiv((rect.left + rect.right) / 2, 65536, width);
-        input[i].mi.dy = MulDiv((rect.top + rect.bottom) / 2, 65536, height);
-        input[i].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    }
-    input[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-    input[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-    SendInput(3, input, sizeof(INPUT));
+    RECT client;
+    GetClientRect(button, &client);
+    const LPARAM middle = MAKELPARAM(client.right / 2, client.bottom / 2);
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(button, WM_LBUTTONUP, 0, middle);
 }
 
 int wmain(int argc, wchar_t** argv) {

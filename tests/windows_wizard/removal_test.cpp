@@ -21,8 +21,8 @@ const std::wstring kFolder = L"c:\\Program Files\\ZELTRIX-100";
 const std::wstring kCompleted = L"\r\n Removal completed !\r\n";
 
 // Another process (ask_window.exe, beside the test program) that asks `window` every 100 ms what
-// a screen reader and other programs ask, each question with 200 ms to answer, and clicks `button`
-// with the mouse `clickAfter` milliseconds after it started. The constructor returns once the first
+// a screen reader and other programs ask, each question with 200 ms to answer, and posts `button`
+// a click of the mouse `clickAfter` milliseconds after it started. The constructor returns once the first
 // questions were answered, the window's thread taking messages meanwhile.
 class WindowAsker {
   public:
@@ -316,9 +316,9 @@ TEST_F(RemovalTest, DatabaseHeldElsewhere) {
 
 // A removal while the installed program runs, and the indexer holds its other files: each of the
 // three is waited out for the wait's whole limit, on the GUI thread. Meanwhile the window answers
-// what another process asks it, within 200 ms each time, and is never taken for hung. A click on
-// Next during the wait stays in the input queue: it takes effect once the actions are done, on the
-// page they end on, as a click on a busy window does; no handler runs between two actions.
+// what another process asks it, within 200 ms each time, and is never taken for hung. A click
+// posted to Next during the wait stays in the queue: it takes effect once the actions are done, on
+// the page they end on, as a click on a busy window does; no handler runs between two actions.
 TEST_F(RemovalTest, WindowAnswersWhileHeldFilesAreWaitedOut) {
     const wchar_t* const names[] = {L"ZELTRIX-100.exe", L"ZELTRIX-100.txt", L"sqlite.db"};
     InstallFiles({names[0], names[1], names[2]});
