@@ -22,8 +22,8 @@ const std::wstring kCompleted = L"\r\n Removal completed !\r\n";
 
 // Another process (ask_window.exe, beside the test program) that asks `window` every 100 ms what
 // a screen reader and other programs ask, each question with 200 ms to answer, and posts `button`
-// a click of the mouse `clickAfter` milliseconds after it started. The constructor returns once the first
-// questions were answered, the window's thread taking messages meanwhile.
+// a click of the mouse `clickAfter` milliseconds after it started. The constructor returns once
+// the first questions were answered, the window's thread taking messages meanwhile.
 class WindowAsker {
   public:
     struct Report {
