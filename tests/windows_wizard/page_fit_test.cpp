@@ -587,7 +587,7 @@ LRESULT CALLBACK WatchLicence(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && watch) {
         if (sent.message == WM_SETTEXT && sent.lParam &&
             std::wcslen(reinterpret_cast<const wchar_t*>(sent.lParam)) > 2000 &&
-            ClassOf(sent.hwnd) == L"Edit") {
+            _wcsicmp(ClassOf(sent.hwnd).c_str(), L"Edit") == 0) {
             RECT client;
             GetClientRect(sent.hwnd, &client);
             watch->edit = sent.hwnd;
