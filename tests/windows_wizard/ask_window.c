@@ -20,22 +20,32 @@ static HWND ParseWindow(const wchar_t* text) {
 }
 
 /* True when the window answered within 200 ms; `took` gets the time it took. */
-static BOOL Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam, ULONGLONG* took) {
-    DWORD_PTR result = 0;
+static BOOL Ask(HWND window, UINT message, LPARAM lParam, LRESULT* result, ULONGLONG* took) {
+    DWORD_PTR answer = 0;
     const ULONGLONG start = GetTickCount64();
     const BOOL answered =
-        SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, 200, &result) != 0;
+        SendMessageTimeoutW(window, message, 0, lParam, SMTO_NORMAL, 200, &answer) != 0;
     *took = GetTickCount64() - start;
-    if (answered && message == WM_GETOBJECT && (LRESULT)result > 0) {
-        /* The object is handed over as a reference that the asker must take and release. */
+    *result = answered ? (LRESULT)answer : 0;
+    return answered;
+}
+
+/* The object WM_GETOBJECT handed over is a reference the asker must take and release. Taking it
+ * is a COM call into the window's thread, which that thread answers only from its posted
+ * messages: the references are taken once the questions are over. */
+#define MAX_OBJECTS 1024
+static LRESULT objects[MAX_OBJECTS];
+static unsigned objectCount = 0;
+
+static void ReleaseObjects(void) {
+    for (unsigned i = 0; i < objectCount; ++i) {
         IAccessible* object = NULL;
-        if (SUCCEEDED(
-                ObjectFromLresult((LRESULT)result, &IID_IAccessible, wParam, (void**)&object)) &&
+        if (SUCCEEDED(ObjectFromLresult(objects[i], &IID_IAccessible, 0, (void**)&object)) &&
             object) {
             object->lpVtbl->Release(object);
         }
     }
-    return answered;
+    objectCount = 0;
 }
 
 /* A click posted to the button, as the system queues a click of the mouse: the wizard's thread
@@ -75,9 +85,13 @@ int wmain(int argc, wchar_t** argv) {
         } questions[] = {{WM_NULL, 0}, {WM_GETOBJECT, (LPARAM)OBJID_CLIENT}};
         for (int i = 0; i < 2; ++i) {
             ULONGLONG took = 0;
+            LRESULT result = 0;
             ++asked;
-            if (!Ask(window, questions[i].message, 0, questions[i].lParam, &took)) {
+            if (!Ask(window, questions[i].message, questions[i].lParam, &result, &took)) {
                 ++unanswered;
+            } else if (questions[i].message == WM_GETOBJECT && result > 0 &&
+                       objectCount < MAX_OBJECTS) {
+                objects[objectCount++] = result;
             }
             if (took > slowest) {
                 slowest = took;
@@ -97,6 +111,7 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
 
+    ReleaseObjects();
     FILE* report = _wfopen(argv[4], L"w");
     if (report == NULL) {
         return 1;
