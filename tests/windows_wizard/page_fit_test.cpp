@@ -403,8 +403,9 @@ TEST_P(PageFitTest, EveryTextIsWholeAndPaintedAndEveryControlInside) {
 }
 
 // Where Windows suggests a window of `size` go when it is dragged from where `now` stands onto a
-// screen of another scale: hundreds of pixels along `direction`, as far as the work area `work`
-// leaves room, with a margin for a fit a little larger than the scaled size.
+// screen of another scale: 400 pixels along `direction`, as far as the work area `work` leaves
+// room, with a margin for a fit a little larger than the scaled size. On the way back a window
+// scaled up nearly to the screen's height has less room: 150 pixels at least.
 RECT SuggestedRect(const RECT& now, SIZE size, POINT direction, const RECT& work) {
     const LONG margin = 40;
     const LONG centreX = (now.left + now.right) / 2 + direction.x * 400;
@@ -482,8 +483,10 @@ TEST_P(PageFitTest, AfterAMoveToAnotherScaleEveryTextIsWholeAndPainted) {
             const LONG moved =
                 std::abs((suggested.left + suggested.right) - (rect.left + rect.right)) +
                 std::abs((suggested.top + suggested.bottom) - (rect.top + rect.bottom));
-            if (moved < 2 * 200) {
-                ADD_FAILURE() << where << ": the screen leaves no room to suggest a place far away";
+            if (moved < 2 * 150) {
+                ADD_FAILURE() << where << ": the screen leaves no room to suggest a place far away"
+                              << " from (" << rect.left << "," << rect.top << ")-(" << rect.right
+                              << "," << rect.bottom << ") at " << scaled.cx << "x" << scaled.cy;
             }
             TellOfScale(frame, from, dpi, suggested);
             Settle();
