@@ -5,7 +5,8 @@
  *   WINDOW, BUTTON: window handles in decimal. Sets the named event STARTED_EVENT after its first
  *   questions, and asks until the named event STOP_EVENT is set (at most a minute). With BUTTON,
  *   posts it a click of the mouse once CLICK_AFTER_MS have passed. REPORT is a file it then
- *   writes one line to: "asked N unanswered N hung N slowest MS clicked 0|1".
+ *   writes to: "asked N unanswered N hung N slowest MS clicked 0|1", then for each question
+ *   not answered a line "unanswered at TICK", the GetTickCount64 it was asked at.
  * Exit code 0, or 1 when it could not start or write its report. */
 
 #include <objbase.h>
@@ -34,6 +35,7 @@ static BOOL Ask(HWND window, UINT message, LPARAM lParam, LRESULT* result, ULONG
  * is a COM call into the window's thread, which that thread answers only from its posted
  * messages: the references are taken once the questions are over. */
 #define MAX_OBJECTS 1024
+#define MAX_UNANSWERED 64
 static LRESULT objects[MAX_OBJECTS];
 static unsigned objectCount = 0;
 
@@ -74,6 +76,7 @@ int wmain(int argc, wchar_t** argv) {
     CoInitialize(NULL);
 
     unsigned asked = 0, unanswered = 0, hung = 0;
+    ULONGLONG unansweredAt[MAX_UNANSWERED];
     ULONGLONG slowest = 0;
     BOOL clicked = FALSE;
     const ULONGLONG start = GetTickCount64();
@@ -88,6 +91,9 @@ int wmain(int argc, wchar_t** argv) {
             LRESULT result = 0;
             ++asked;
             if (!Ask(window, questions[i].message, questions[i].lParam, &result, &took)) {
+                if (unanswered < MAX_UNANSWERED) {
+                    unansweredAt[unanswered] = GetTickCount64() - took;
+                }
                 ++unanswered;
             } else if (questions[i].message == WM_GETOBJECT && result > 0 &&
                        objectCount < MAX_OBJECTS) {
@@ -118,6 +124,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     fprintf(report, "asked %u unanswered %u hung %u slowest %llu clicked %d\n", asked, unanswered,
             hung, slowest, clicked ? 1 : 0);
+    for (unsigned i = 0; i < unanswered && i < MAX_UNANSWERED; ++i) {
+        fprintf(report, "unanswered at %llu\n", unansweredAt[i]);
+    }
     fclose(report);
     CoUninitialize();
     return 0;

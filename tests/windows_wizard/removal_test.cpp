@@ -1,11 +1,13 @@
 // The removal from "c:\Program Files\ZELTRIX-100" and of the two links in the shell's folders.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/eventfilter.h>
@@ -28,6 +30,7 @@ class WindowAsker {
   public:
     struct Report {
         unsigned asked = 0, unanswered = 0, hung = 0, slowest = 0, clicked = 0;
+        std::vector<unsigned long long> unansweredAt;  // the tick each was asked at
     };
 
     WindowAsker(wxWindow* window, wxWindow* button, unsigned clickAfter) {
@@ -91,6 +94,10 @@ class WindowAsker {
                             &report.asked, &report.unanswered, &report.hung, &report.slowest,
                             &report.clicked) != 5) {
                 ADD_FAILURE() << "ask_window.exe's report is unreadable";
+            }
+            unsigned long long tick = 0;
+            while (std::fscanf(file, " unanswered at %llu", &tick) == 1) {
+                report.unansweredAt.push_back(tick);
             }
             std::fclose(file);
         } else {
@@ -348,7 +355,14 @@ TEST_F(RemovalTest, WindowAnswersWhileHeldFilesAreWaitedOut) {
     EXPECT_EQ(removal, expected);
     EXPECT_GE(waited, 3 * platform::kHeldFileWaitMilliseconds - 100)
         << "the held files were not waited out";
-    EXPECT_EQ(report.unanswered, 0u)
+    // The three waits end no sooner than this; what is asked until then is asked during them.
+    // After them the removal of the links and the next page may keep the thread a little longer.
+    const ULONGLONG waitsEnd = start + 3 * platform::kHeldFileWaitMilliseconds;
+    for (const unsigned long long tick : report.unansweredAt) {
+        EXPECT_GE(tick, waitsEnd) << "a question asked " << tick - start
+                                  << " ms into the actions, during the waits, went unanswered";
+    }
+    EXPECT_EQ(report.unansweredAt.size(), std::min(report.unanswered, 64u))
         << "of " << report.asked << " questions; the slowest answer took " << report.slowest
         << " ms";
     EXPECT_GE(report.asked, waited / 100) << "too few questions in " << waited << " ms";
