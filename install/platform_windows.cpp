@@ -53,6 +53,25 @@ int MakeDirectory(const wchar_t* path) {
 
 namespace {
 
+// Sleeps up to `milliseconds` on a thread that may own windows, taking meanwhile the messages other
+// threads and processes send it: a screen reader's WM_GETOBJECT, another program's
+// SendMessageTimeout. Windows marks a window whose thread takes no message for five seconds "Not
+// Responding", and the senders stall. Posted messages, the user's clicks and keys among them, stay
+// queued: dispatched now, they could run a handler in the middle of the actions this waits for.
+void WaitTakingSentMessages(DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    for (;;) {
+        // Peeking delivers what was sent; with this filter it returns and removes nothing posted.
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end) {
+            return;
+        }
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_SENDMESSAGE, 0);
+    }
+}
+
 // Runs `call` (a file function on `path` that sets the last error) until it succeeds, fails for
 // another reason than a file held open elsewhere, or kHeldFileWaitMilliseconds have passed. A
 // folder at `path` also gives access denied, and waiting does not change it. The last error is the
@@ -75,7 +94,7 @@ bool RetryWhileHeld(const wchar_t* path, Call call) {
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             return false;
         }
-        Sleep(static_cast<DWORD>(std::min<ULONGLONG>(wait, deadline - now)));
+        WaitTakingSentMessages(static_cast<DWORD>(std::min<ULONGLONG>(wait, deadline - now)));
         wait = std::min<DWORD>(wait * 2, 250);
     }
 }

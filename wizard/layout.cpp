@@ -20,6 +20,7 @@
 #include "install/platform.h"
 #include "wizard/accessibility.h"
 #include "wizard/pictures/zeltrix_picture.xpm"
+#include "wizard/text_fit.h"
 #include "wizard/xpm_image.h"
 
 namespace {
@@ -224,6 +225,8 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     m_licenseTextCtrl = new wxTextCtrl(m_licensePanel, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                        dip(300, -1), wxTE_MULTILINE, wxDefaultValidator);
     m_licenseTextCtrl->SetFont(bodyFont);
+    // Its final size before its text, so that its lines are broken once.
+    SizeForLines(m_licenseTextCtrl, 10);
     m_licenseTextCtrl->SetValue(Text(kLicenseAgreement));
     m_licenseTextCtrl->SetEditable(false);
     m_licenseTextCtrl->SetBackgroundColour(kFieldBackground);

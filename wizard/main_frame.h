@@ -90,6 +90,10 @@ class MainFrame : public wxFrame {
     void ScalePicture(const wxSize& size, int step);
     // The window went onto a screen of another scale.
     void OnDpiChanged(wxDPIChangedEvent& event);
+#ifdef __WXMSW__
+    // Keeps the rectangle that WM_DPICHANGED suggests, which wx's event does not carry.
+    WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) override;
+#endif
     // Closes the frame and makes sure the event loop gets round to destroying it.
     void CloseWizard(bool force);
     // What assistive technology reads; again after every language change.
@@ -174,6 +178,8 @@ class MainFrame : public wxFrame {
 
     int m_step;
     int m_language;
+    // Where the system suggests the window go on a screen of another scale; empty when it did not.
+    wxRect m_suggestedRect;
 
     // Tests look at the controls the way a user does, through the same pointers.
     friend class MainFrameProbe;

@@ -48,3 +48,6 @@ void ForgetMeasuredSize(wxWindow* window) {
 
 // GTK measures and places the items itself whenever a label changes.
 void RefitRadioItems(wxRadioBox*) {}
+
+// GTK breaks a text view's lines in the background, for the size it has when it is drawn.
+void SizeForLines(wxTextCtrl*, int) {}

@@ -3,6 +3,7 @@
 #include <wx/font.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/msw/wrapwin.h>
 
 // A left-aligned static control draws its text with these flags; measured the same way, the
@@ -33,4 +34,16 @@ void RefitRadioItems(wxRadioBox* box) {
     const wxRect rect = box->GetRect();
     box->SetSize(rect.x, rect.y, rect.width + 1, rect.height);
     box->SetSize(rect);
+}
+
+// wx measures a multiline edit control one line high per line it holds, two at least and ten at
+// most, plus its edge once. Empty, it measures two lines; asked for less than a line, one: the
+// difference is a line. Windows breaks an edit control's text into lines again whenever its size
+// changes, which for a licence of some kilobytes takes long.
+void SizeForLines(wxTextCtrl* text, int lines) {
+    const int twoLines = text->GetBestSize().y;
+    const int line = twoLines - text->GetSizeFromTextSize(0, 1).y;
+    const wxSize size(text->GetMinSize().x, twoLines + (lines - 2) * line);
+    text->SetMinSize(size);
+    text->SetSize(size);
 }

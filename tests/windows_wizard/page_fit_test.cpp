@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -218,14 +219,8 @@ class WindowDpiAnswer {
     unsigned char m_saved[6];
 };
 
-void TellOfScale(wxWindow* frame, UINT from, UINT dpi) {
+void TellOfScale(wxWindow* frame, UINT from, UINT dpi, RECT suggested) {
     HWND window = static_cast<HWND>(frame->GetHWND());
-    RECT rect;
-    GetWindowRect(window, &rect);
-    RECT suggested = {
-        rect.left, rect.top,
-        rect.left + MulDiv(rect.right - rect.left, static_cast<int>(dpi), static_cast<int>(from)),
-        rect.top + MulDiv(rect.bottom - rect.top, static_cast<int>(dpi), static_cast<int>(from))};
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
     if (!AreDpiAwarenessContextsEqual(GetWindowDpiAwarenessContext(window),
                                       DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
@@ -407,11 +402,30 @@ TEST_P(PageFitTest, EveryTextIsWholeAndPaintedAndEveryControlInside) {
     }
 }
 
+// Where Windows suggests a window of `size` go when it is dragged from where `now` stands onto a
+// screen of another scale: 400 pixels along `direction`, as far as the work area `work` leaves
+// room, with a margin for a fit a little larger than the scaled size. On the way back a window
+// scaled up nearly to the screen's height has less room: 150 pixels at least.
+RECT SuggestedRect(const RECT& now, SIZE size, POINT direction, const RECT& work) {
+    const LONG margin = 40;
+    const LONG centreX = (now.left + now.right) / 2 + direction.x * 400;
+    const LONG centreY = (now.top + now.bottom) / 2 + direction.y * 400;
+    const LONG left = std::max(work.left + margin,
+                               std::min(centreX - size.cx / 2, work.right - margin - size.cx));
+    const LONG top = std::max(work.top + margin,
+                              std::min(centreY - size.cy / 2, work.bottom - margin - size.cy));
+    return {left, top, left + size.cx, top + size.cy};
+}
+
 // On every page, in the start language's walk: the window is told it went onto a screen of 144 DPI,
-// then back onto one of 96. wx scales the fonts and the sizes it was given; after each change the
-// page checks hold, and the picture is made for the new scale.
+// then back onto one of 96, each time with a place hundreds of pixels away suggested, to the left,
+// to the right or below, and there and back. wx scales the fonts and the sizes it was given; after
+// each change the window is centred on the suggestion and lies inside the work area, the page
+// checks hold, the picture is made for the new scale, and the caption, though the picture was
+// scrolled to its end before, stands at its top-left.
 TEST_P(PageFitTest, AfterAMoveToAnotherScaleEveryTextIsWholeAndPainted) {
     ASSERT_EQ(GetDpiForSystem(), 96u) << "the scale change is sent from 96 DPI";
+    int visits = 0;
     PageWalkSteps steps =
         CommonSteps([this]() -> MainFrameProbe& { return *probe; },
                     [this](wxWindow* window) { Click(window); }, [this] { Settle(); });
@@ -429,20 +443,66 @@ TEST_P(PageFitTest, AfterAMoveToAnotherScaleEveryTextIsWholeAndPainted) {
         ClickRadioItem(probe->actionRadio(), probe->actionRadio()->GetString(item));
         Settle();
     };
-    steps.visit = [this](const std::string& where) {
+    steps.visit = [this, &visits](const std::string& where) {
         const int titleAt96 = probe->choiceTitle()->GetFont().GetPixelSize().y;
+        HWND window = static_cast<HWND>(frame->GetHWND());
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        const RECT work = monitor.rcWork;
+        // Out towards the left, the right or the bottom, and back: from the opposite edge.
+        static const POINT kDirections[] = {{-1, 0}, {1, 0}, {0, 1}};
+        POINT direction = kDirections[visits++ % 3];
+        RECT rect;
+        GetWindowRect(window, &rect);
+        frame->Move(
+            direction.x < 0 ? work.right - (rect.right - rect.left) : work.left,
+            direction.y > 0 ? work.top : (work.top + work.bottom - (rect.bottom - rect.top)) / 2);
+        Settle();
         for (const UINT dpi : {144u, 96u}) {
+            const UINT from = dpi == 144 ? 96 : 144;
             std::unique_ptr<WindowDpiAnswer> answer;
-            if (GetDpiForWindow(static_cast<HWND>(frame->GetHWND())) != 96) {
+            if (GetDpiForWindow(window) != 96) {
                 ADD_FAILURE() << where
                               << ": the window answers a DPI other than 96 before the change";
+            }
+            wxScrolledWindow* column = probe->pictureWindow();
+            column->Scroll(column->GetVirtualSize().x, column->GetVirtualSize().y);
+            Settle();
+            if (column->CalcUnscrolledPosition(wxPoint(0, 0)) == wxPoint(0, 0)) {
+                ADD_FAILURE() << where << ": the picture column did not scroll";
             }
             if (dpi != 96) {
                 answer = std::make_unique<WindowDpiAnswer>(dpi);
             }
-            TellOfScale(frame, dpi == 144 ? 96 : 144, dpi);
+            GetWindowRect(window, &rect);
+            const SIZE scaled = {
+                MulDiv(rect.right - rect.left, static_cast<int>(dpi), static_cast<int>(from)),
+                MulDiv(rect.bottom - rect.top, static_cast<int>(dpi), static_cast<int>(from))};
+            const RECT suggested = SuggestedRect(rect, scaled, direction, work);
+            const LONG moved =
+                std::abs((suggested.left + suggested.right) - (rect.left + rect.right)) +
+                std::abs((suggested.top + suggested.bottom) - (rect.top + rect.bottom));
+            if (moved < 2 * 150) {
+                ADD_FAILURE() << where << ": the screen leaves no room to suggest a place far away"
+                              << " from (" << rect.left << "," << rect.top << ")-(" << rect.right
+                              << "," << rect.bottom << ") at " << scaled.cx << "x" << scaled.cy;
+            }
+            TellOfScale(frame, from, dpi, suggested);
             Settle();
+            direction = {-direction.x, -direction.y};
             const std::string at = where + ", told of " + std::to_string(dpi) + " DPI";
+            GetWindowRect(window, &rect);
+            EXPECT_LE(std::abs((rect.left + rect.right) - (suggested.left + suggested.right)), 2)
+                << at << ": not centred across on the suggested place";
+            EXPECT_LE(std::abs((rect.top + rect.bottom) - (suggested.top + suggested.bottom)), 2)
+                << at << ": not centred down on the suggested place";
+            EXPECT_TRUE(rect.left >= work.left && rect.top >= work.top &&
+                        rect.right <= work.right && rect.bottom <= work.bottom)
+                << at << ": the window (" << rect.left << "," << rect.top << ")-(" << rect.right
+                << "," << rect.bottom << ") is not inside the work area";
+            EXPECT_EQ(probe->productText()->GetPosition(), probe->picture()->GetPosition())
+                << at << ": the caption is not at the picture's top-left";
             const int title = probe->choiceTitle()->GetFont().GetPixelSize().y;
             EXPECT_EQ(title, MulDiv(titleAt96, static_cast<int>(dpi), 96))
                 << at << ": wx did not scale the fonts";
@@ -513,6 +573,60 @@ TEST_F(WizardTest, PictureColumnShowsThePictureAtTheDisplayScale) {
     }
     for (const std::string& fault : faults) {
         ADD_FAILURE() << fault;
+    }
+}
+
+// The licence's edit control as its messages show it: the text going on, and each new client size.
+struct LicenceLayout {
+    HWND edit = nullptr;
+    SIZE size = {};  // its client size when the text went on, then after each change
+    std::vector<std::string> resizes;
+};
+LicenceLayout* g_licenceLayout = nullptr;
+
+LRESULT CALLBACK WatchLicence(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT& sent = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+    LicenceLayout* watch = g_licenceLayout;
+    if (code == HC_ACTION && watch) {
+        if (sent.message == WM_SETTEXT && sent.lParam &&
+            std::wcslen(reinterpret_cast<const wchar_t*>(sent.lParam)) > 2000 &&
+            _wcsicmp(ClassOf(sent.hwnd).c_str(), L"Edit") == 0) {
+            RECT client;
+            GetClientRect(sent.hwnd, &client);
+            watch->edit = sent.hwnd;
+            watch->size = {client.right, client.bottom};
+        } else if (sent.message == WM_SIZE && sent.hwnd == watch->edit &&
+                   (LOWORD(sent.lParam) != watch->size.cx ||
+                    HIWORD(sent.lParam) != watch->size.cy)) {
+            watch->resizes.push_back(
+                std::to_string(watch->size.cx) + "x" + std::to_string(watch->size.cy) + " to " +
+                std::to_string(LOWORD(sent.lParam)) + "x" + std::to_string(HIWORD(sent.lParam)));
+            watch->size = {LOWORD(sent.lParam), HIWORD(sent.lParam)};
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The edit control breaks the licence into lines again at every size it is given, which for its
+// kilobytes takes long: from the start until its page shows, it has the size its text went on at.
+TEST_F(WizardTest, LicenceIsBrokenIntoLinesOnce) {
+    LicenceLayout watch;
+    g_licenceLayout = &watch;
+    const HHOOK hook =
+        SetWindowsHookExW(WH_CALLWNDPROC, WatchLicence, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    NewFrame();
+    Settle();
+    PressNext();
+    PressNext();
+    Settle();
+    UnhookWindowsHookEx(hook);
+    g_licenceLayout = nullptr;
+    ASSERT_TRUE(probe->licensePanel()->IsShownOnScreen()) << "the licence page is not shown";
+    ASSERT_EQ(watch.edit, static_cast<HWND>(probe->licenseTextCtrl()->GetHWND()))
+        << "the licence was not seen going on";
+    for (const std::string& resize : watch.resizes) {
+        ADD_FAILURE() << "the licence was laid out again, from " << resize;
     }
 }
 

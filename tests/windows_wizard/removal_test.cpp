@@ -1,7 +1,17 @@
 // The removal from "c:\Program Files\ZELTRIX-100" and of the two links in the shell's folders.
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/eventfilter.h>
+#include <wx/utils.h>
 
 #include "install/platform.h"
 #include "windows_files.h"
@@ -11,6 +21,135 @@ namespace {
 
 const std::wstring kFolder = L"c:\\Program Files\\ZELTRIX-100";
 const std::wstring kCompleted = L"\r\n Removal completed !\r\n";
+
+// Another process (ask_window.exe, beside the test program) that asks `window` every 100 ms what
+// a screen reader and other programs ask, each question with 200 ms to answer, and posts `button`
+// a click of the mouse `clickAfter` milliseconds after it started. The constructor returns once
+// the first questions were answered, the window's thread taking messages meanwhile.
+class WindowAsker {
+  public:
+    struct Report {
+        unsigned asked = 0, unanswered = 0, hung = 0, slowest = 0, clicked = 0;
+        std::vector<unsigned long long> unansweredAt;  // the tick each was asked at
+    };
+
+    WindowAsker(wxWindow* window, wxWindow* button, unsigned clickAfter) {
+        static unsigned serial = 0;
+        const std::wstring name = L"zeltrix-ask-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(++serial);
+        m_started = CreateEventW(nullptr, TRUE, FALSE, (name + L"-started").c_str());
+        m_stop = CreateEventW(nullptr, TRUE, FALSE, (name + L"-stop").c_str());
+        wchar_t self[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        const std::filesystem::path program =
+            std::filesystem::path(self).replace_filename(L"ask_window.exe");
+        m_report = std::filesystem::path(self).replace_filename(name + L".txt").wstring();
+        const auto handle = [](wxWindow* w) {
+            return std::to_wstring(reinterpret_cast<UINT_PTR>(w->GetHWND()));
+        };
+        std::wstring commandLine = L"\"" + program.wstring() + L"\" " + handle(window) + L" " +
+                                   name + L"-started " + name + L"-stop \"" + m_report + L"\" " +
+                                   handle(button) + L" " + std::to_wstring(clickAfter);
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started = {};
+        if (!m_started || !m_stop ||
+            !CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                            nullptr, nullptr, &startup, &started)) {
+            throw std::runtime_error("ask_window.exe could not be started");
+        }
+        CloseHandle(started.hThread);
+        m_process = started.hProcess;
+        if (!WaitTakingMessages(m_started)) {
+            throw std::runtime_error("ask_window.exe asked nothing");
+        }
+    }
+    ~WindowAsker() {
+        if (m_process) {
+            TerminateProcess(m_process, 1);
+            WaitForSingleObject(m_process, INFINITE);
+            CloseHandle(m_process);
+        }
+        CloseHandle(m_started);
+        CloseHandle(m_stop);
+        DeleteFileW(m_report.c_str());
+    }
+    WindowAsker(const WindowAsker&) = delete;
+    WindowAsker& operator=(const WindowAsker&) = delete;
+
+    // Stops the questions and gives what the asker saw; answers its last questions meanwhile.
+    Report Stop() {
+        SetEvent(m_stop);
+        Report report;
+        DWORD exitCode = 1;
+        if (!WaitTakingMessages(m_process) || !GetExitCodeProcess(m_process, &exitCode) ||
+            exitCode != 0) {
+            ADD_FAILURE() << "ask_window.exe did not end well";
+            return report;
+        }
+        CloseHandle(m_process);
+        m_process = nullptr;
+        if (FILE* file = _wfopen(m_report.c_str(), L"r")) {
+            if (std::fscanf(file, "asked %u unanswered %u hung %u slowest %u clicked %u",
+                            &report.asked, &report.unanswered, &report.hung, &report.slowest,
+                            &report.clicked) != 5) {
+                ADD_FAILURE() << "ask_window.exe's report is unreadable";
+            }
+            unsigned long long tick = 0;
+            while (std::fscanf(file, " unanswered at %llu", &tick) == 1) {
+                report.unansweredAt.push_back(tick);
+            }
+            std::fclose(file);
+        } else {
+            ADD_FAILURE() << "ask_window.exe wrote no report";
+        }
+        return report;
+    }
+
+  private:
+    // Handles the wizard's messages until `object` is signalled, for at most 30 seconds.
+    static bool WaitTakingMessages(HANDLE object) {
+        const ULONGLONG end = GetTickCount64() + 30000;
+        while (WaitForSingleObject(object, 0) != WAIT_OBJECT_0) {
+            if (GetTickCount64() >= end) {
+                return false;
+            }
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        return true;
+    }
+
+    HANDLE m_started = nullptr;
+    HANDLE m_stop = nullptr;
+    HANDLE m_process = nullptr;
+    std::wstring m_report;
+};
+
+// Sees every command event of Next, and what the removal log held when it came.
+class NextWatcher : public wxEventFilter {
+  public:
+    explicit NextWatcher(wxWindow* next, wxWindow* log)
+        : m_next(next), m_log(static_cast<HWND>(log->GetHWND())) {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~NextWatcher() override { wxEvtHandler::RemoveFilter(this); }
+    NextWatcher(const NextWatcher&) = delete;
+    NextWatcher& operator=(const NextWatcher&) = delete;
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_BUTTON && event.GetEventObject() == m_next) {
+            std::wstring text(GetWindowTextLengthW(m_log) + 1, L'\0');
+            text.resize(GetWindowTextW(m_log, &text[0], static_cast<int>(text.size())));
+            logs.push_back(text);
+        }
+        return Event_Skip;
+    }
+    std::vector<std::wstring> logs;  // one per event
+
+  private:
+    wxWindow* m_next;
+    HWND m_log;
+};
 
 class RemovalTest : public WizardTest {
   protected:
@@ -179,6 +318,68 @@ TEST_F(RemovalTest, DatabaseHeldElsewhere) {
         }
         EXPECT_EQ(log->errors.empty(), c.left.empty()) << what << ": the failed deletion is logged";
     }
+    RemoveTree(kFolder);
+}
+
+// A removal while the installed program runs, and the indexer holds its other files: each of the
+// three is waited out for the wait's whole limit, on the GUI thread. Meanwhile the window answers
+// what another process asks it, within 200 ms each time, and is never taken for hung. A click
+// posted to Next during the wait stays in the queue: it takes effect once the actions are done, on
+// the page they end on, as a click on a busy window does; no handler runs between two actions.
+TEST_F(RemovalTest, WindowAnswersWhileHeldFilesAreWaitedOut) {
+    const wchar_t* const names[] = {L"ZELTRIX-100.exe", L"ZELTRIX-100.txt", L"sqlite.db"};
+    InstallFiles({names[0], names[1], names[2]});
+    std::vector<std::unique_ptr<HeldFile>> held;
+    for (const wchar_t* name : names) {
+        held.push_back(std::make_unique<HeldFile>(kFolder + L"\\" + name, 10000));
+    }
+    NewFrame();
+    probe->SetStep(3);
+    NextWatcher watcher(probe->nextButton(), probe->removeLog());
+    WindowAsker asker(frame, probe->nextButton(), 1500);
+
+    const ULONGLONG start = GetTickCount64();
+    PressNext();
+    const ULONGLONG waited = GetTickCount64() - start;
+    const std::wstring removal = NativeText(probe->removeLog());
+    // Only the Next that started the removal came before its end.
+    const std::size_t nextsDuringActions = watcher.logs.size();
+    const WindowAsker::Report report = asker.Stop();
+
+    const std::wstring expected =
+        L"File ZELTRIX-100.exe not removed \r\n"
+        L"File ZELTRIX-100.txt not removed \r\n"
+        L"File sqlite.db not removed \r\n"
+        L"Directory ZELTRIX-100 not removed \r\n" +
+        LinkLines(L" not existing !\r\n") + kCompleted;
+    EXPECT_EQ(removal, expected);
+    EXPECT_GE(waited, 3 * platform::kHeldFileWaitMilliseconds - 100)
+        << "the held files were not waited out";
+    // The three waits end no sooner than this; what is asked until then is asked during them.
+    // After them the removal of the links and the next page may keep the thread a little longer.
+    const ULONGLONG waitsEnd = start + 3 * platform::kHeldFileWaitMilliseconds;
+    for (const unsigned long long tick : report.unansweredAt) {
+        EXPECT_GE(tick, waitsEnd) << "a question asked " << tick - start
+                                  << " ms into the actions, during the waits, went unanswered";
+    }
+    EXPECT_EQ(report.unansweredAt.size(), std::min(report.unanswered, 64u))
+        << "of " << report.asked << " questions; the slowest answer took " << report.slowest
+        << " ms";
+    EXPECT_GE(report.asked, waited / 100) << "too few questions in " << waited << " ms";
+    EXPECT_EQ(report.hung, 0u) << "Windows took the window for hung";
+    EXPECT_EQ(report.clicked, 1u);
+    EXPECT_EQ(nextsDuringActions, 1u) << "the click ran in the middle of the actions";
+
+    // The click, queued, reaches Next on the progress page once the actions are done.
+    const ULONGLONG clickDeadline = GetTickCount64() + 5000;
+    while (watcher.logs.size() < 2 && GetTickCount64() < clickDeadline) {
+        Settle();
+    }
+    ASSERT_EQ(watcher.logs.size(), 2u) << "the click during the wait never took effect";
+    EXPECT_EQ(watcher.logs[1], expected) << "the click came before the actions were done";
+    EXPECT_EQ(probe->step(), 10);
+    CloseFrame();
+    held.clear();
     RemoveTree(kFolder);
 }
 
