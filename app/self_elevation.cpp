@@ -100,6 +100,20 @@ void WriteAll(int fd, const char* data, size_t size) {
     }
 }
 
+// Passes on one piece of what pkexec says to the terminal, keeping the start of it to tell its
+// answers apart. False once it has said everything.
+bool PassOnErrors(int fd, std::string& kept) {
+    char buffer[4096];
+    const ssize_t length = read(fd, buffer, sizeof buffer);
+    if (length > 0) {
+        WriteAll(STDERR_FILENO, buffer, static_cast<size_t>(length));
+        if (kept.size() < 65536)
+            kept.append(buffer, static_cast<size_t>(length));
+        return true;
+    }
+    return length < 0 && errno == EINTR;
+}
+
 // Set in the window's process of a split: root already serves it, or did and is gone; it never
 // asks pkexec for another.
 bool g_splitWindow = false;
@@ -287,17 +301,8 @@ std::optional<int> StartRootHelper(const char* program_name) {
         pollfd waiting[2] = {{ends[0], POLLIN, 0}, {errors[0], POLLIN, 0}};
         if (poll(waiting, errorsOpen ? 2 : 1, -1) < 0 && errno != EINTR)
             break;
-        if (errorsOpen && (waiting[1].revents & (POLLIN | POLLHUP)) != 0) {
-            char buffer[4096];
-            const ssize_t length = read(errors[0], buffer, sizeof buffer);
-            if (length > 0) {
-                WriteAll(STDERR_FILENO, buffer, static_cast<size_t>(length));
-                if (kept.size() < 65536)
-                    kept.append(buffer, static_cast<size_t>(length));
-            } else if (length == 0 || errno != EINTR) {
-                errorsOpen = false;
-            }
-        }
+        if (errorsOpen && (waiting[1].revents & (POLLIN | POLLHUP)) != 0)
+            errorsOpen = PassOnErrors(errors[0], kept);
         if ((waiting[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
             break;
     }
@@ -307,17 +312,8 @@ std::optional<int> StartRootHelper(const char* program_name) {
         return std::nullopt;
     }
     // pkexec ended without a helper: what it said to the end tells why.
-    while (errorsOpen) {
-        char buffer[4096];
-        const ssize_t length = read(errors[0], buffer, sizeof buffer);
-        if (length > 0) {
-            WriteAll(STDERR_FILENO, buffer, static_cast<size_t>(length));
-            if (kept.size() < 65536)
-                kept.append(buffer, static_cast<size_t>(length));
-        } else if (length == 0 || errno != EINTR) {
-            errorsOpen = false;
-        }
-    }
+    while (errorsOpen)
+        errorsOpen = PassOnErrors(errors[0], kept);
     close(errors[0]);
     const int code = WaitFor(child);
     switch (ReadPkexecEnd(code, kept)) {
