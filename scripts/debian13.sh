@@ -89,7 +89,7 @@ in_tree() {
 }
 # What the test command fetches first, on this machine's network: the packages, and the source of
 # wxMSW, built once into the system's own cache.
-in_tree shared bash -c 'scripts/install_deps.sh && scripts/build_wxmsw.sh >/dev/null'
+in_tree shared bash -c 'scripts/install_deps.sh --all && scripts/build_wxmsw.sh >/dev/null'
 # Then the command on a network of its own: X displays and buses that listen on abstract sockets
 # (whose names belong to the network namespace) never meet this machine's.
 in_tree own bash -c 'ip link set lo up && exec "$@"' - "$@"
