@@ -23,6 +23,15 @@ void YieldFor(long milliseconds) {
     }
 }
 
+bool WaitUntilClosed(const wxWeakRef<MainFrame>& frame, long milliseconds) {
+    wxStopWatch watch;
+    while (frame && watch.Time() < milliseconds) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    return !frame;
+}
+
 ClickWatcher::ClickWatcher(wxWindow* target, bool mouseUp) : m_target(target), m_mouseUp(mouseUp) {
     wxEvtHandler::AddFilter(this);
 }

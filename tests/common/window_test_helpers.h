@@ -10,6 +10,7 @@
 
 #include <wx/eventfilter.h>
 #include <wx/log.h>
+#include <wx/weakref.h>
 
 class MainFrame;
 class wxWindow;
@@ -19,6 +20,9 @@ MainFrame* OpenWizardWindow();
 
 // Handles events for that long.
 void YieldFor(long milliseconds);
+
+// Handles events until the window is gone, for at most that long; whether it went.
+bool WaitUntilClosed(const wxWeakRef<MainFrame>& frame, long milliseconds);
 
 // Sees the events that real input on one control produces: its command event and, where
 // mouseUp says so, the button's release over it.

@@ -67,14 +67,7 @@ class KeyboardTest : public WizardTest {
         EXPECT_EQ(TabRound(backwardRound.size(), true), backwardRound) << page << ": Shift+Tab";
     }
 
-    void ExpectClosed() {
-        wxStopWatch watch;
-        while (frame && watch.Time() < 2000) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        EXPECT_FALSE(frame) << "the wizard is still open";
-    }
+    void ExpectClosed() { EXPECT_TRUE(WaitUntilClosed(frame, 2000)) << "the wizard is still open"; }
 };
 
 // The pages before any installation, in both languages, the language chosen by the keyboard.

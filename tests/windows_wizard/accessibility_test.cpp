@@ -90,14 +90,7 @@ class AccessibilityTest : public WizardTest {
     }
 
     // The window goes; the bound is that of one that never does, on a busy machine.
-    void ExpectClosed() {
-        wxStopWatch watch;
-        while (frame && watch.Time() < 30000) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        EXPECT_FALSE(frame) << "the wizard is still open";
-    }
+    void ExpectClosed() { EXPECT_TRUE(WaitUntilClosed(frame, 30000)) << "the wizard is still open"; }
 };
 
 // Every control named here has words on screen that are not its own, or none at all.
