@@ -73,6 +73,11 @@ void ForgetLabels(GtkWidget* widget) {
 // window keeps the control that holds an announcement.
 constexpr char kOwnDescription[] = "zeltrix-own-description";
 constexpr char kAnnouncing[] = "zeltrix-announcing";
+// Set on a control renamed while it has the focus (Install becoming Next), until its next
+// announcement; and the name it was last seen with, since a label set again unchanged is reported
+// as a rename too.
+constexpr char kRenamedInFocus[] = "zeltrix-renamed-in-focus";
+constexpr char kKnownName[] = "zeltrix-known-name";
 
 void GiveDescriptionBack(GtkWidget* widget) {
     gchar* own = static_cast<gchar*>(g_object_steal_data(G_OBJECT(widget), kOwnDescription));
@@ -89,6 +94,33 @@ void OnWindowFocus(GtkWindow* window, GtkWidget* focus, gpointer) {
     if (announcing != nullptr && announcing != focus) {
         GiveDescriptionBack(announcing);
         g_object_set_data(G_OBJECT(window), kAnnouncing, nullptr);
+    }
+}
+
+void KnowName(AtkObject* object) {
+    const gchar* name = atk_object_get_name(object);
+    g_object_set_data_full(G_OBJECT(object), kKnownName, g_strdup(name ? name : ""), g_free);
+}
+
+void OnAccessibleName(AtkObject* object, AtkPropertyValues*, gpointer widget) {
+    const gchar* known = static_cast<const gchar*>(g_object_get_data(G_OBJECT(object), kKnownName));
+    const gchar* name = atk_object_get_name(object);
+    if (g_strcmp0(known, name ? name : "") == 0) {
+        return;
+    }
+    KnowName(object);
+    if (gtk_widget_is_focus(GTK_WIDGET(widget))) {
+        g_object_set_data(G_OBJECT(object), kRenamedInFocus, GINT_TO_POINTER(1));
+    }
+}
+
+void WatchForRenames(GtkWidget* widget) {
+    AtkObject* object = gtk_widget_get_accessible(widget);
+    const gpointer handler = reinterpret_cast<gpointer>(OnAccessibleName);
+    if (g_signal_handler_find(object, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr, handler, nullptr) == 0) {
+        KnowName(object);
+        g_signal_connect(object, "property-change::accessible-name", G_CALLBACK(OnAccessibleName),
+                         widget);
     }
 }
 
@@ -131,6 +163,10 @@ void ChainPanelsForKeyboard(wxWindow*) {}
 // new description of the control that has the focus. So the words go there, on top of its own
 // description. ATK reports no change for a control's very first description: an empty one comes
 // first.
+// Orca 48 speaks such a description too, unless the control was renamed in focus just before (the
+// step's Install becoming Next): it then says the new name, takes the description it reads at
+// that moment as already known, and drops the change. It speaks ATK's announcement signal, which
+// Orca 43 ignores: a control renamed in focus announces the words that way as well.
 void AnnounceToScreenReader(wxWindow* top, const wxString& words) {
     GtkWindow* window = GTK_WINDOW(top->GetHandle());
     GtkWidget* focused = gtk_window_get_focus(window);
@@ -153,4 +189,9 @@ void AnnounceToScreenReader(wxWindow* top, const wxString& words) {
         atk_object_set_description(object, "");
     }
     atk_object_set_description(object, words.utf8_str());
+    WatchForRenames(focused);
+    if (g_object_steal_data(G_OBJECT(object), kRenamedInFocus) != nullptr &&
+        g_signal_lookup("announcement", ATK_TYPE_OBJECT) != 0) {
+        g_signal_emit_by_name(object, "announcement", static_cast<const char*>(words.utf8_str()));
+    }
 }

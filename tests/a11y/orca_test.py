@@ -171,11 +171,13 @@ class Orca:
         raise AssertionError(f"Orca never spoke of {what} within {limit} s; it said: "
                              f"{self.utterances()}")
 
-    def wait_for_speech(self, since, limit):
-        """Until Orca says anything after `since`, at most `limit` seconds; whether it did."""
+    def wait_for_speech(self, since, limit, besides=()):
+        """Until Orca says anything but `besides` after `since`, at most `limit` seconds; whether
+        it did."""
         deadline = time.time() + limit
         while time.time() < deadline:
-            if any(later(said_at, since) >= since for said_at, _ in self.utterances()):
+            if any(later(said_at, since) >= since and said not in besides
+                   for said_at, said in self.utterances()):
                 return True
             time.sleep(0.05)
         return False
@@ -188,6 +190,11 @@ class Orca:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+
+
+def key_echo(key):
+    """What Orca says when it echoes an xdotool key such as "shift+Tab": each key's name."""
+    return {"left shift" if part == "shift" else part.lower() for part in key.split("+")}
 
 
 def now():
@@ -242,10 +249,13 @@ class Walk:
     def page(self, name, since=None):
         self.pages.append((name, self.language, now() if since is None else since))
 
-    def say(self, pieces, what, whole=False):
-        """Words that one utterance must hold (or be, if `whole`), in order, on the page shown
-        last, after its announcement and after what was checked so far there."""
-        self.checks.append((len(self.pages) - 1, pieces, self.language, whole, what))
+    def say(self, pieces, what, whole=False, starts=False):
+        """Words that one utterance must hold, in order, on the page shown last, after its
+        announcement and after what was checked so far there. With `whole` the utterance is the
+        one piece; with `starts` it begins with the first piece, and the rest follow in it or in
+        the utterance after it."""
+        mode = "whole" if whole else "starts" if starts else "holds"
+        self.checks.append((len(self.pages) - 1, pieces, self.language, mode, what))
 
     def control(self, role, key):
         name = TEXTS[key][self.language] if key in TEXTS else key
@@ -263,11 +273,12 @@ class Walk:
 
     # The keyboard alone. Each key moves the focus or changes a control, and Orca speaks of it:
     # the next key waits for that (or a few seconds, for a key Orca has nothing to say about).
+    # Where Orca echoes the keys it hears (Orca 48 does), the echo is not what is waited for.
     def key(self, *keys):
         for key in keys:
             since = now()
             subprocess.check_call(["xdotool", "key", key])
-            self.orca.wait_for_speech(since, limit=5)
+            self.orca.wait_for_speech(since, limit=5, besides=key_echo(key))
 
     def next_step(self, key, page):
         """Next (or Install) pressed; the wizard goes on to `page`."""
@@ -301,8 +312,9 @@ class Walk:
         else:
             self.focus(pyatspi.ROLE_RADIO_BUTTON, "uninstall")
             self.press(pyatspi.ROLE_RADIO_BUTTON, "uninstall")
-        self.say(["uninstall"], "the Uninstall item", whole=True)
-        self.say(["selected radio button"], "the Uninstall item selected")
+        # The item's name, then its state and role: one utterance (Orca 48) or two (Orca 43).
+        self.say(["uninstall", "selected radio button"], "the Uninstall item, selected",
+                 starts=True)
         self.orca.wait_quiet()
 
     def accept_licence(self):
@@ -396,13 +408,20 @@ class Walk:
                         f"heard saying {' / '.join(pieces)!r} after the action that led to it")
             heard = found + 1
             # What the user did on the page, heard after its announcement and in order.
-            for page_index, pieces, language_said, whole, what in self.checks:
+            for page_index, pieces, language_said, mode, what in self.checks:
                 if page_index != index:
                     continue
                 wanted = [flat(words(key, language_said)) for key in pieces]
-                at = next((i for i in range(heard, len(spoken))
-                           if (spoken[i].rstrip(".") == wanted[0] if whole
-                               else in_order(spoken[i], wanted) >= 0)), None)
+
+                def said_there(i):
+                    if mode == "whole":
+                        return spoken[i].rstrip(".") == wanted[0]
+                    if mode == "starts":
+                        return ((spoken[i].rstrip(".") + " ").startswith(wanted[0] + " ")
+                                and in_order(" ".join(spoken[i:i + 2]), wanted) >= 0)
+                    return in_order(spoken[i], wanted) >= 0
+
+                at = next((i for i in range(heard, len(spoken)) if said_there(i)), None)
                 if at is None:
                     return (f"{self.name}: on the {name} page Orca never said "
                             f"{' / '.join(wanted)!r} ({what})")

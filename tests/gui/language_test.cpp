@@ -8,15 +8,6 @@
 
 namespace {
 
-// Picks a language item as the radio box does when clicked: selection first, then its event.
-void ChooseLanguage(wxRadioBox* radio, int item) {
-    radio->SetSelection(item);
-    wxCommandEvent event(wxEVT_RADIOBOX, radio->GetId());
-    event.SetInt(item);
-    event.SetEventObject(radio);
-    radio->ProcessWindowEvent(event);
-}
-
 wxString ProgressBoxLabel(wxStaticBoxSizer* pageSizer) {
     for (wxSizerItem* item : pageSizer->GetChildren()) {
         if (auto* box = dynamic_cast<wxStaticBoxSizer*>(item->GetSizer())) {

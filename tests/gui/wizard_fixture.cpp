@@ -219,3 +219,11 @@ std::vector<std::string> ListDir(const std::string& path) {
 std::string Utf8(const wxString& text) {
     return text.utf8_string();
 }
+
+void ChooseLanguage(wxRadioBox* radio, int item) {
+    radio->SetSelection(item);
+    wxCommandEvent event(wxEVT_RADIOBOX, radio->GetId());
+    event.SetInt(item);
+    event.SetEventObject(radio);
+    radio->ProcessWindowEvent(event);
+}

@@ -89,5 +89,7 @@ bool IsDir(const std::string& path);
 bool Exists(const std::string& path);  // anything, links included, not followed
 std::vector<std::string> ListDir(const std::string& path);
 std::string Utf8(const wxString& text);
+// Picks a language item as the radio box does when clicked: selection first, then its event.
+void ChooseLanguage(wxRadioBox* radio, int item);
 
 #endif  // ZELTRIX_TESTS_GUI_WIZARD_FIXTURE_H
