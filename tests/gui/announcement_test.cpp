@@ -22,9 +22,7 @@ class AnnouncementTest : public WizardTest {
   protected:
     void SetUp() override {
         WizardTest::SetUp();
-        parent = std::make_unique<TempDir>();
-        NewFrame();
-        probe->dirText()->SetValue(parent->path());
+        NewFrameInstallingToTemp();
         next = gtk_widget_get_accessible(probe->nextButton()->GetHandle());
         g_signal_connect(next, "announcement", G_CALLBACK(OnAnnouncement), &heard);
     }
@@ -35,15 +33,8 @@ class AnnouncementTest : public WizardTest {
         }
         WizardTest::TearDown();
     }
-    void PressNext() {
-        wxCommandEvent event(wxEVT_BUTTON, ID_NEXT);
-        event.SetEventObject(probe->nextButton());
-        probe->nextButton()->ProcessWindowEvent(event);
-        wxTheApp->ProcessIdle();
-    }
     std::string Description() const { return atk_object_get_description(next); }
 
-    std::unique_ptr<TempDir> parent;
     AtkObject* next = nullptr;
     std::vector<std::string> heard;
 };
@@ -83,7 +74,7 @@ TEST_F(AnnouncementTest, OnlyTheStepsThatRenameTheFocusedButtonAnnounce) {
 // button is spoken of afresh when the focus comes to it: no announcement.
 TEST_F(AnnouncementTest, ARenameOutOfFocusIsNotAnnounced) {
     probe->languageRadio()->SetFocus();
-    ChooseLanguage(probe->languageRadio(), 0);  // Dutch
+    ChooseRadioItem(probe->languageRadio(), 0);  // Dutch
     ASSERT_EQ(Utf8(probe->nextButton()->GetLabel()), "Volgende");
     probe->nextButton()->SetFocus();
     heard.clear();

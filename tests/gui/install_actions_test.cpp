@@ -66,9 +66,7 @@ class InstallActionsTest : public WizardTest {
   protected:
     void SetUp() override {
         WizardTest::SetUp();
-        parent = std::make_unique<TempDir>();
-        NewFrame();
-        probe->dirText()->SetValue(parent->path());
+        NewFrameInstallingToTemp();
     }
     void TearDown() override {
         for (const std::string& mountPoint : mounts) {
@@ -96,7 +94,6 @@ class InstallActionsTest : public WizardTest {
     std::string LogText() const { return Utf8(probe->log()->GetValue()); }
     std::string ErrorText() const { return Utf8(probe->errorText()->GetValue()); }
 
-    std::unique_ptr<TempDir> parent;
     std::vector<std::string> mounts;
 };
 

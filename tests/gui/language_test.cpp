@@ -98,13 +98,13 @@ TEST_F(LanguageTest, EveryControlFollowsTheChosenLanguage) {
     NewFrame();
     ExpectAllIn(1);
 
-    ChooseLanguage(probe->languageRadio(), 0);
+    ChooseRadioItem(probe->languageRadio(), 0);
     EXPECT_EQ(probe->language(), 0);
     ExpectAllIn(0);
     EXPECT_EQ(frame->GetTitle(), "Installatie, deinstallatie ZELTRIX (1.0.0)");
     ExpectFittedToLayout();
 
-    ChooseLanguage(probe->languageRadio(), 1);
+    ChooseRadioItem(probe->languageRadio(), 1);
     EXPECT_EQ(probe->language(), 1);
     ExpectAllIn(1);
     ExpectFittedToLayout();
@@ -116,7 +116,7 @@ TEST_F(LanguageTest, ChoicesAndStatesSurviveALanguageChange) {
     probe->startMenuCheck()->SetValue(true);
     probe->desktopCheck()->SetValue(false);
 
-    ChooseLanguage(probe->languageRadio(), 0);
+    ChooseRadioItem(probe->languageRadio(), 0);
 
     EXPECT_EQ(probe->actionRadio()->GetSelection(), 1);
     EXPECT_EQ(probe->languageRadio()->GetSelection(), 0);
@@ -129,7 +129,7 @@ TEST_F(LanguageTest, ChoicesAndStatesSurviveALanguageChange) {
 
 TEST_F(LanguageTest, DutchCarriesOnThroughTheStepsAndTheLog) {
     NewFrame();
-    ChooseLanguage(probe->languageRadio(), 0);
+    ChooseRadioItem(probe->languageRadio(), 0);
     probe->actionRadio()->SetSelection(1);
     ClickNext();
     EXPECT_EQ(probe->step(), 3);

@@ -76,11 +76,7 @@ void CheckWantedSizes(wxWindow* window, std::vector<std::string>& faults) {
 class PageFitTest : public WizardTest, public testing::WithParamInterface<int> {
   protected:
     void ChooseItem(wxRadioBox* radio, int item) {
-        radio->SetSelection(item);
-        wxCommandEvent event(wxEVT_RADIOBOX, radio->GetId());
-        event.SetInt(item);
-        event.SetEventObject(radio);
-        radio->ProcessWindowEvent(event);
+        ChooseRadioItem(radio, item);
         Settle();
     }
 

@@ -28,7 +28,6 @@ class ReliabilityTest : public WizardTest {
   protected:
     void SetUp() override {
         WizardTest::SetUp();
-        parent = std::make_unique<TempDir>();
         if (PrivateOptAvailable()) {
             std::filesystem::remove_all("/opt/ZELTRIX-100");  // a link goes, not what it names
         }
@@ -71,7 +70,6 @@ class ReliabilityTest : public WizardTest {
     }
     std::string LogText() const { return Utf8(probe->log()->GetValue()); }
 
-    std::unique_ptr<TempDir> parent;
     std::vector<std::string> mounts;
 };
 

@@ -15,9 +15,7 @@ class ShortcutsTest : public WizardTest {
   protected:
     void SetUp() override {
         WizardTest::SetUp();
-        parent = std::make_unique<TempDir>();
-        NewFrame();
-        probe->dirText()->SetValue(parent->path());
+        NewFrameInstallingToTemp();
         probe->gauge()->SetRange(4);
         probe->gauge()->SetValue(2);
     }
@@ -29,7 +27,6 @@ class ShortcutsTest : public WizardTest {
         WizardTest::TearDown();
     }
     std::string LogText() const { return Utf8(probe->log()->GetValue()); }
-    std::unique_ptr<TempDir> parent;
     std::string mounted;
 };
 

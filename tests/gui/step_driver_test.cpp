@@ -12,27 +12,11 @@ namespace {
 
 class StepDriverTest : public WizardTest {
   protected:
-    void SetUp() override {
-        WizardTest::SetUp();
-        parent = std::make_unique<TempDir>();
-    }
-    // Installs go into a temporary parent folder, never into a real one.
-    MainFrame* NewFrameInstallingToTemp() {
-        NewFrame();
-        probe->dirText()->SetValue(parent->path());
-        return frame;
-    }
-    void PressNext() {
-        wxCommandEvent event(wxEVT_BUTTON, ID_NEXT);
-        event.SetEventObject(probe->nextButton());
-        probe->nextButton()->ProcessWindowEvent(event);
-    }
     void PressPrevious() {
         wxCommandEvent event(wxEVT_BUTTON, ID_PREVIOUS);
         event.SetEventObject(probe->previousButton());
         probe->previousButton()->ProcessWindowEvent(event);
     }
-    std::unique_ptr<TempDir> parent;
 };
 
 // ShowStep on a window just opened at step 1 (Previous hidden, Cancel shown, Next "Next").

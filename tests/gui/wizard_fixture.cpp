@@ -118,6 +118,7 @@ TempDir::~TempDir() {
 
 void WizardTest::SetUp() {
     home = std::make_unique<TempDir>();
+    parent = std::make_unique<TempDir>();
     desktop = *home / "Desktop";
     startMenu = *home / ".local/share/applications";
     std::filesystem::create_directories(desktop);
@@ -146,6 +147,18 @@ MainFrame* WizardTest::NewFrame() {
     probe = std::make_unique<MainFrameProbe>(created);
     Settle();
     return created;
+}
+
+MainFrame* WizardTest::NewFrameInstallingToTemp() {
+    NewFrame();
+    probe->dirText()->SetValue(parent->path());
+    return frame;
+}
+
+void WizardTest::PressNext() {
+    wxCommandEvent event(wxEVT_BUTTON, ID_NEXT);
+    event.SetEventObject(probe->nextButton());
+    probe->nextButton()->ProcessWindowEvent(event);
 }
 
 void WizardTest::Settle() {
@@ -220,7 +233,7 @@ std::string Utf8(const wxString& text) {
     return text.utf8_string();
 }
 
-void ChooseLanguage(wxRadioBox* radio, int item) {
+void ChooseRadioItem(wxRadioBox* radio, int item) {
     radio->SetSelection(item);
     wxCommandEvent event(wxEVT_RADIOBOX, radio->GetId());
     event.SetInt(item);

@@ -61,6 +61,11 @@ class WizardTest : public testing::Test {
     void TearDown() override;
 
     MainFrame* NewFrame();
+    // The window opened with the test's own parent folder chosen to install into, never a real
+    // one.
+    MainFrame* NewFrameInstallingToTemp();
+    // Next pressed as its click presses it, without the X server.
+    void PressNext();
     // A fresh start within one test: new home, new window.
     void Restart() {
         TearDown();
@@ -77,6 +82,7 @@ class WizardTest : public testing::Test {
     std::unique_ptr<TempDir> home;
     std::string desktop;
     std::string startMenu;
+    std::unique_ptr<TempDir> parent;  // a parent folder to install into, made for each test
     wxWeakRef<MainFrame> frame;
     std::unique_ptr<MainFrameProbe> probe;
     CapturedLog* log = nullptr;
@@ -89,7 +95,7 @@ bool IsDir(const std::string& path);
 bool Exists(const std::string& path);  // anything, links included, not followed
 std::vector<std::string> ListDir(const std::string& path);
 std::string Utf8(const wxString& text);
-// Picks a language item as the radio box does when clicked: selection first, then its event.
-void ChooseLanguage(wxRadioBox* radio, int item);
+// Picks an item as the radio box does when clicked: selection first, then its event.
+void ChooseRadioItem(wxRadioBox* radio, int item);
 
 #endif  // ZELTRIX_TESTS_GUI_WIZARD_FIXTURE_H
