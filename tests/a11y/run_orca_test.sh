@@ -83,7 +83,9 @@ if [ -n "$desktop_user" ]; then
   chown -R 61021:61021 "$home"
   # The user's session bus where a desktop login has it, in the user's runtime folder.
   mkdir -p /run/user
-  mount -t tmpfs -o size=1m,mode=0755 tmpfs /run/user
+  # Room for what a session keeps there: with 1 MiB, on Debian 13, dconf found no room for its
+  # file, and Orca, reading the screen reader as switched off, ended at once.
+  mount -t tmpfs -o size=16m,mode=0755 tmpfs /run/user
   install -d -o 61021 -g 61021 -m 0700 /run/user/61021
   sed 's|<listen>.*</listen>|<listen>unix:path=/run/user/61021/bus</listen>|' \
     /usr/share/dbus-1/session.conf >"$top/session.conf"

@@ -29,6 +29,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* g_program = nullptr;
+// The program, opened before the private /srv hides a checkout that lies there.
+int g_programFile = -1;
 constexpr uid_t kNobody = 65534;
 
 // The real program as the helper, on a socket as its standard input and output.
@@ -47,7 +49,9 @@ class Helper {
             if (runAs && (setgid(*runAs) != 0 || setuid(*runAs) != 0)) {
                 _exit(99);
             }
-            execl(g_program, g_program, helper::kHelperArgument, nullptr);
+            char* const arguments[] = {const_cast<char*>(g_program),
+                                       const_cast<char*>(helper::kHelperArgument), nullptr};
+            fexecve(g_programFile, arguments, environ);
             _exit(98);
         }
         close(ends[1]);
@@ -417,6 +421,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     g_program = argv[1];
+    g_programFile = open(g_program, O_PATH | O_CLOEXEC);
+    if (g_programFile < 0) {
+        std::perror(g_program);
+        return 1;
+    }
     if (geteuid() != 0) {
         std::printf("SKIP: needs root: the helper serves only as root, and the test makes "
                     "root-owned folders in a private /opt and /srv\n");
