@@ -25,6 +25,8 @@ case=$1
 wizard=$(realpath "$2")
 runner=${3:+$(realpath "$3")}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/common/real_users.sh
+source "$here/../common/real_users.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: needs root, to make a user with a sudoers entry for the wizard and run it with sudo"
@@ -53,13 +55,7 @@ cleanup() {
     for _ in $(seq 50); do kill -0 "$started" 2>/dev/null || break; sleep 0.1; done
   fi
   rm -f "$sudoers"
-  if getent passwd "$user" >/dev/null; then
-    for _ in $(seq 50); do
-      pkill -KILL -u "$user" 2>/dev/null || break
-      sleep 0.1
-    done
-    userdel "$user"
-  fi
+  delete_real_user "$user"
   kill $(jobs -p) 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"

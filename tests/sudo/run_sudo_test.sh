@@ -14,6 +14,8 @@ set -euo pipefail
 wizard=$(realpath "$1")
 try=${2:-all}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/common/real_users.sh
+source "$here/../common/real_users.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: needs root, to make a user with a sudoers entry and to mount a private /opt"
@@ -32,10 +34,7 @@ xvfb=
 cleanup() {
   if [ -n "$xvfb" ]; then kill "$xvfb"; wait "$xvfb" || true; fi
   rm -f "$sudoers"
-  if getent passwd "$user" >/dev/null; then
-    pkill -KILL -u "$user" 2>/dev/null || true
-    userdel "$user"
-  fi
+  delete_real_user "$user"
   rm -rf "$work"
 }
 trap cleanup EXIT
