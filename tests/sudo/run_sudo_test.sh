@@ -44,6 +44,12 @@ mkdir -p "$work/tests"
 cp -r "$here/../a11y" "$here/../sudo" "$work/tests/"
 chmod -R a+rX "$work/tests"
 walk_script=$work/tests/sudo/sudo_walk.py
+# The leak checker's suppressions, under the sanitizers, where the window's process, the user's,
+# can read them at its end.
+if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
+  install -m 0644 "${BASH_REMATCH[1]}" "$work/sanitizer.supp"
+  LSAN_OPTIONS=${LSAN_OPTIONS/"${BASH_REMATCH[1]}"/$work/sanitizer.supp}
+fi
 
 home=$work/home
 useradd --create-home --home-dir "$home" --comment "zeltrix sudo test" --shell /bin/bash "$user"
