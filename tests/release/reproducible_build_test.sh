@@ -14,7 +14,13 @@ trap 'rm -rf "$work"' EXIT
 clones=("$work/first/zeltrix" "$work/second-clone-with-a-longer-name/src")
 for clone in "${clones[@]}"; do
     mkdir -p "$clone"
-    (cd "$top" && git ls-files -z | tar --null -T - -cf -) | tar -xf - -C "$clone"
+    # The checkout may be another user's (a clone in a home, tested with sudo): git refuses
+    # such a repository to root unless told that this one is meant.
+    if ! (cd "$top" && git -c safe.directory="$top" ls-files -z | tar --null -T - -cf -) |
+        tar -xf - -C "$clone"; then
+        echo "could not copy the tracked tree of $top"
+        exit 1
+    fi
     echo "building in $clone"
     if ! ZELTRIX_WINDOWS_BUILD="$clone/build-windows" bash "$clone/scripts/build_windows.sh" \
         >"$clone.log" 2>&1; then
