@@ -168,6 +168,28 @@ struct PaintCheck {
     std::vector<std::string>* faults;
 };
 
+// The scroll bars shown on the page, in screen coordinates. Windows draws them, not the wizard:
+// Wine 10 at 144 DPI draws the edge of an arrow button one shade lighter the first time than
+// afterwards, and that is not the page being painted otherwise.
+BOOL CALLBACK CollectScrollBars(HWND window, LPARAM param) {
+    auto& bars = *reinterpret_cast<std::vector<RECT>*>(param);
+    for (const LONG which : {OBJID_VSCROLL, OBJID_HSCROLL}) {
+        SCROLLBARINFO info = {};
+        info.cbSize = sizeof info;
+        if (IsWindowVisible(window) && GetScrollBarInfo(window, which, &info) &&
+            (info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) == 0) {
+            bars.push_back(info.rcScrollBar);
+        }
+    }
+    return TRUE;
+}
+
+bool InAny(const std::vector<RECT>& rects, LONG x, LONG y) {
+    const POINT point = {x, y};
+    return std::any_of(rects.begin(), rects.end(),
+                       [&](const RECT& rect) { return PtInRect(&rect, point) != FALSE; });
+}
+
 // A shown control over a part of the window that changed when everything was painted afresh.
 BOOL CALLBACK NameUnpainted(HWND window, LPARAM param) {
     PaintCheck& check = *reinterpret_cast<PaintCheck*>(param);
@@ -324,11 +346,13 @@ class PageFitTest : public WizardTest, public testing::WithParamInterface<int> {
         RECT unused;
         const std::vector<DWORD> after = Capture(window, &unused);
         const int width = onScreen.right - onScreen.left;
+        std::vector<RECT> scrollBars;
+        EnumChildWindows(window, CollectScrollBars, reinterpret_cast<LPARAM>(&scrollBars));
         RECT differs = {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
         for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
-            if (before[i] != after[i]) {
-                const LONG x = onScreen.left + static_cast<LONG>(i % width);
-                const LONG y = onScreen.top + static_cast<LONG>(i / width);
+            const LONG x = onScreen.left + static_cast<LONG>(i % width);
+            const LONG y = onScreen.top + static_cast<LONG>(i / width);
+            if (before[i] != after[i] && !InAny(scrollBars, x, y)) {
                 differs = {std::min(differs.left, x), std::min(differs.top, y),
                            std::max(differs.right, x + 1), std::max(differs.bottom, y + 1)};
             }
