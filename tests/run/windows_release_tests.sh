@@ -81,6 +81,19 @@ if ! $planted; then
     # the test's own takes its place in System32 (the program loads it from there only).
     # shellcheck disable=SC2154  # WINEPREFIX is set by wine_prefix_create
     cp "$recording_uia" "$WINEPREFIX/drive_c/windows/system32/uiautomationcore.dll"
+    # Wine 10 registers IAccessible for marshalling with the type library inside its own
+    # uiautomationcore.dll, which the recording one has not: no screen reader in another process
+    # could then read the wizard at all ("Error loading type library/DLL"). It is registered with
+    # oleacc.dll's type library, which declares IAccessible too, instead.
+    if ! wine_prefix_run reg add \
+        'HKCR\Interface\{618736E0-3C3D-11CF-810C-00AA00389B71}\TypeLib' \
+        /ve /d '{1EA4DBF0-3C3B-11CF-810C-00AA00389B71}' /f >/dev/null ||
+        ! wine_prefix_run reg add \
+            'HKCR\Interface\{618736E0-3C3D-11CF-810C-00AA00389B71}\TypeLib' \
+            /v Version /d 1.1 /f >/dev/null; then
+        echo "windows release tests: IAccessible's type library could not be registered"
+        status=1
+    fi
     for language in en nl; do
         for walk in install remove; do
             if [ "$status" -eq 0 ]; then
