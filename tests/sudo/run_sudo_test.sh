@@ -131,13 +131,16 @@ File sqlite.db removed \r\nDirectory ZELTRIX-100 removed \r\n"
 removed="\r\n Removal completed !\r\n"
 
 # A display of the test's own, whose cookie the user is given. The server takes any cookie in its
-# file; the clients look for their display's number, known once the server has one.
+# file; the clients look for their display's number, known once the server has one. It stays up
+# as a desktop's does: by default Xvfb resets when its last client leaves, as the accessibility
+# bus's launcher does just after it is started below, and a reset cuts off every client still
+# connecting (the window's process, slow under load) and clears the root window's properties.
 xauthority=$work/xauthority
 : >"$xauthority"
 cookie=$(mcookie)
 xauth -q -f "$xauthority" add :0 . "$cookie"
-Xvfb -displayfd 3 -auth "$xauthority" -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" \
-  2>/dev/null &
+Xvfb -displayfd 3 -noreset -auth "$xauthority" -nolisten tcp -screen 0 1280x1024x24 \
+  3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
