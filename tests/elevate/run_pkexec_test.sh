@@ -122,7 +122,10 @@ for _ in $(seq 100); do [ -S /run/dbus/system_bus_socket ] && break; sleep 0.1; 
 /usr/lib/polkit-1/polkitd >"$top/polkitd.log" 2>&1 &
 polkit_wait
 
-# The display, with its key in the allowed user's home, where Xlib looks without XAUTHORITY.
+# The display, with its key in the allowed user's home, where Xlib looks without XAUTHORITY. It
+# stays up when its last client leaves, as a desktop's does: each walk starts the accessibility
+# bus, whose launcher comes and goes on the display just before the wizard opens it, and a reset
+# then would cut off the wizard's connection.
 touch "$allowed_home/.Xauthority" "$refused_home/.Xauthority"
 xauth -q -f "$allowed_home/.Xauthority" add :0 . "$(mcookie)"
 touch "$unasked_home/.Xauthority"
@@ -131,7 +134,7 @@ xauth -q -f "$allowed_home/.Xauthority" extract - :0 | xauth -q -f "$unasked_hom
 chown 61011:61011 "$allowed_home/.Xauthority"
 chown 61012:61012 "$refused_home/.Xauthority"
 chown 61013:61013 "$unasked_home/.Xauthority"
-Xvfb :0 -auth "$allowed_home/.Xauthority" -nolisten tcp -screen 0 1280x1024x24 \
+Xvfb :0 -noreset -auth "$allowed_home/.Xauthority" -nolisten tcp -screen 0 1280x1024x24 \
   >"$top/xvfb.log" 2>&1 &
 for _ in $(seq 100); do [ -S /tmp/.X11-unix/X0 ] && break; sleep 0.1; done
 
