@@ -36,9 +36,26 @@ if [ -z "${ZELTRIX_PRIVATE_NAMESPACES:-}" ]; then
   exec unshare --mount --propagation private --net --pid --fork --mount-proc \
     env ZELTRIX_PRIVATE_NAMESPACES=1 bash "$0" "$case" "$wizard" ${runner:+"$runner"}
 fi
-# A /tmp of the test's own too: the display's lock and socket files are named there.
+# A /tmp of the test's own too: the display's lock and socket files are named there. The checkout
+# may lie in /tmp itself: what the test runs from it goes into the new /tmp first, made on /opt
+# and moved into place, with the runner's neighbours, which it finds beside itself.
+mount -t tmpfs -o size=64m,mode=1777 tmpfs /opt
+from=/opt/zeltrix-attack-files
+mkdir -m 0755 "$from"
+cp "$wizard" "$here/display_recorder.py" "$here/xsettings_manager.c" "$from/"
+if [ -n "$runner" ]; then
+  for file in "$runner" "$(dirname "$runner")"/{step_runner,libfault_injector.so}; do
+    [ ! -e "$file" ] || cp "$file" "$from/"
+  done
+fi
+mount --move /opt /tmp
+from=/tmp/zeltrix-attack-files
+# The folder the test started in may be gone from sight with the old /tmp.
+cd "$from"
+wizard=$from/$(basename "$wizard")
+here=$from
+runner=${runner:+$from/$(basename "$runner")}
 mount -t tmpfs -o size=64m,mode=0755 tmpfs /opt
-mount -t tmpfs -o size=64m,mode=1777 tmpfs /tmp
 mkdir -m 1777 /tmp/.X11-unix
 ip link set lo up 2>/dev/null || true
 
