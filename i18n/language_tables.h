@@ -3,7 +3,8 @@
 
 // Every text of the wizard, one table per control, five language slots each:
 // 0 Dutch, 1 English, 2 to 4 further languages the interface cannot select.
-// Texts are 7-bit ASCII; they become wxStrings only when put on a control.
+// Texts are 7-bit ASCII; they become wxStrings only when put on a control. Some look like slips
+// and are kept to the letter as customers know them: see docs/kept-texts.md before changing one.
 
 #include <cstddef>
 

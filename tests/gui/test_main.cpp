@@ -27,6 +27,9 @@ class TestApp : public wxApp {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no display, so `ctest -N` works anywhere.
+    if (testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     const std::string noPrivateOpt = MakePrivateOpt();
     SetPrivateOptFailure(noPrivateOpt);
     if (!noPrivateOpt.empty()) {
