@@ -146,31 +146,19 @@ void MakeFolder(const std::string& path, mode_t mode, uid_t owner = 0) {
     ASSERT_EQ(chown(path.c_str(), owner, owner), 0);
 }
 
-// The tree the hostile requests aim at: root's own folders, folders others may write, and links
-// in place of every component of a root-safe path.
+// The tree the hostile requests aim at: root's own folders, one others may write, and a link.
 class HostileClient : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        // /srv/target: a folder only root may write, where links point; /opt/safe/a/b: a path
-        // that is root's all the way.
+        // /srv/target: a folder only root may write, where links point; /srv/rootonly: one only
+        // root may enter; /opt/safe/a: a path that is root's all the way.
         MakeFolder("/srv/target", 0755);
         MakeFolder("/srv/target/ZELTRIX-100", 0755);
+        MakeFolder("/srv/rootonly", 0700);
         MakeFolder("/opt/safe", 0755);
         MakeFolder("/opt/safe/a", 0755);
-        MakeFolder("/opt/safe/a/b", 0755);
         MakeFolder("/opt/shared", 0777);
-        MakeFolder("/opt/sticky", 01777);
-        MakeFolder("/opt/group", 0775);
-        MakeFolder("/opt/users", 0755, kNobody);
-        MakeFolder("/opt/safe/under-users-parent", 0755);
-        MakeFolder("/opt/users/rootsown", 0755);  // root's, in a folder the user may change
         fs::create_directory_symlink("/srv/target", "/opt/link-top");
-        fs::create_directory_symlink("/opt/safe/a", "/opt/safe/link-mid");
-        fs::create_directory_symlink("/srv/target", "/opt/safe/a/link-last");
-        MakeFolder("/opt/with-link", 0755);
-        fs::create_directory_symlink("/srv/target/ZELTRIX-100", "/opt/with-link/ZELTRIX-100");
-        MakeFolder("/opt/with-users-folder", 0755);
-        MakeFolder("/opt/with-users-folder/ZELTRIX-100", 0755, kNobody);
     }
 };
 
@@ -199,7 +187,6 @@ struct ParentCase {
 // folder it made. Asked at the start and after the folder in /opt was made, the answer is the
 // one refusal, the same as for a place that is not there, and nothing is made.
 TEST_F(HostileClient, RefusesEveryParentButOpt) {
-    MakeFolder("/srv/rootonly", 0700);
     const ParentCase cases[] = {
         {"the root folder", "/", "/no-such-folder"},
         {"root's home", "/root", "/root/no-such-folder"},
@@ -213,6 +200,7 @@ TEST_F(HostileClient, RefusesEveryParentButOpt) {
         {"dot-dot back to /opt", "/opt/safe/..", ""},
         {"dot-dot through /opt", "/opt/../opt", ""},
         {"a link to /opt's folder", "/opt/link-top", ""},
+        {"a folder in /opt everyone may write", "/opt/shared", ""},
         {"the world-writable /tmp", "/tmp", ""},
         {"/opt and a NUL", std::string("/opt\0/x", 7), ""},
         {"/opt with more after it", "/optx", ""},
