@@ -13,8 +13,9 @@
 #include "install/root_helper.h"
 
 int main(int argc, char** argv) {
+    // pkexec became the helper in place: its parent is the window's process that started it.
     if (argc == 2 && std::strcmp(argv[1], helper::kHelperArgument) == 0)
-        return helper::Serve(STDIN_FILENO);
+        return helper::Serve(STDIN_FILENO, getppid());
     if (const std::optional<int> ended = SplitForDesktopUser())
         return *ended;
     if (const std::optional<int> ended = StartRootHelper(argc > 0 ? argv[0] : "zeltrix-setup"))

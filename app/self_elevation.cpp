@@ -202,7 +202,7 @@ std::optional<int> SplitForDesktopUser() {
     }
     close(ends[1]);
     clearenv();
-    helper::Serve(ends[0]);
+    helper::Serve(ends[0], window);
     close(ends[0]);
     return WaitFor(window);
 }

@@ -1,7 +1,8 @@
 // The root helper and its client; see root_helper.h. The helper's every step works on folders
 // opened one component at a time with O_NOFOLLOW, each checked to be root's alone, as OpenSSH
 // checks a path before it trusts it: a name the user can change anywhere above the folder written
-// could send root's write elsewhere.
+// could send root's write elsewhere. What it may do is fixed, as OpenSSH's monitor fixes the
+// requests of its child: one folder, one installation or one removal, each step once.
 
 #include "install/root_helper.h"
 
@@ -9,12 +10,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "install/temporary_names.h"
@@ -28,7 +32,10 @@ namespace {
 
 const char kGreeting[] = "ZELTRIX-100 root helper 1";
 const char kFolderName[] = "ZELTRIX-100";
-const char kRemovalParent[] = "/opt";
+// The one parent folder the helper writes in: the removal's, and the only one an installation
+// through the helper may name.
+const char kParent[] = "/opt";
+const char kParentName[] = "opt";
 const char* const kRemovedFiles[] = {"ZELTRIX-100.exe", "ZELTRIX-100.txt", "sqlite.db"};
 
 Answer Refused(int error) {
@@ -111,10 +118,26 @@ int OpenSafeFolder(const std::string& path, Descriptor& folder) {
     return error;
 }
 
-// ZELTRIX-100 in a safe parent, itself a real folder root's alone.
-int OpenInstallFolder(const std::string& parent, Descriptor& folder) {
+// /opt, walked from "/". Whatever stops the walk is told as EPERM alone: the answers say nothing
+// of a place outside the installation folder.
+int OpenParent(Descriptor& parent) {
+    return OpenSafeFolder(kParent, parent) == 0 ? 0 : EPERM;
+}
+
+// The parent a request names is /opt: that one name, with nothing but separators around it.
+bool NamesTheParent(const std::string& path) {
+    if (path.empty() || path[0] != '/') {
+        return false;
+    }
+    const std::size_t start = path.find_first_not_of('/');
+    const std::size_t end = path.find_last_not_of('/');
+    return start != std::string::npos && path.compare(start, end + 1 - start, kParentName) == 0;
+}
+
+// ZELTRIX-100 in /opt, itself a real folder root's alone.
+int OpenInstallFolder(Descriptor& folder) {
     Descriptor top;
-    const int error = OpenSafeFolder(parent, top);
+    const int error = OpenParent(top);
     if (error != 0) {
         return error;
     }
@@ -125,11 +148,11 @@ int OpenInstallFolder(const std::string& parent, Descriptor& folder) {
     return CheckRootsAlone(folder.get());
 }
 
-Answer MakeFolder(const std::string& parent) {
+Answer MakeFolder() {
     Answer answer;
     answer.outcome = kFolderNotCreated;
     Descriptor top;
-    answer.error = OpenSafeFolder(parent, top);
+    answer.error = OpenParent(top);
     if (answer.error != 0) {
         return answer;
     }
@@ -202,12 +225,12 @@ std::size_t WritePiece(int fd, const unsigned char* data, std::size_t size) {
     return done;
 }
 
-Answer WriteCarried(const std::string& parent, bool program) {
+Answer WriteCarried(bool program) {
     const std::string name = program ? "ZELTRIX-100.exe" : "sqlite.db";
     Answer answer;
     answer.outcome = kFileNotMade;
     Descriptor folder;
-    answer.error = OpenInstallFolder(parent, folder);
+    answer.error = OpenInstallFolder(folder);
     if (answer.error != 0) {
         return answer;
     }
@@ -305,7 +328,7 @@ Answer RemoveFiles() {
     Answer answer;
     Descriptor top;
     Descriptor folder;
-    int error = OpenSafeFolder(kRemovalParent, top);
+    int error = OpenParent(top);
     if (error == 0) {
         // Missing as the window sees it (a link to a folder counts as one there); a link is then
         // found by the open, which never follows one.
@@ -346,7 +369,7 @@ Answer RemoveFiles() {
 Answer RemoveFolder() {
     Answer answer;
     Descriptor top;
-    answer.error = OpenSafeFolder(kRemovalParent, top);
+    answer.error = OpenParent(top);
     struct stat info;
     if (answer.error == 0 && (fstatat(top.get(), kFolderName, &info, 0) != 0 ||
                               !S_ISDIR(info.st_mode))) {
@@ -366,7 +389,42 @@ Answer RemoveFolder() {
     return answer;
 }
 
-Answer Handle(const unsigned char* message, std::size_t size, std::size_t capacity) {
+// The one installation or removal a helper serves: the first request picks which, and each
+// request after it must be the next of the same, once.
+class Order {
+  public:
+    // Whether `request` comes next; if so it is taken as done, whatever its outcome, as the
+    // window goes on to its next action after a failed one.
+    bool Permit(Request request) {
+        static const Request kInstallation[] = {Request::kMakeFolder, Request::kWriteProgram,
+                                                Request::kWriteDatabase};
+        static const Request kRemoval[] = {Request::kRemoveFiles, Request::kRemoveFolder};
+        if (m_steps == nullptr) {
+            if (request == kInstallation[0]) {
+                m_steps = kInstallation;
+                m_count = std::size(kInstallation);
+            } else if (request == kRemoval[0]) {
+                m_steps = kRemoval;
+                m_count = std::size(kRemoval);
+            } else {
+                return false;
+            }
+        }
+        if (m_done == m_count || m_steps[m_done] != request) {
+            return false;
+        }
+        ++m_done;
+        return true;
+    }
+
+  private:
+    const Request* m_steps = nullptr;
+    std::size_t m_count = 0;
+    std::size_t m_done = 0;
+};
+
+Answer Handle(const unsigned char* message, std::size_t size, std::size_t capacity,
+              Order& order) {
     if (size > capacity) {
         return Refused(EMSGSIZE);
     }
@@ -399,17 +457,19 @@ Answer Handle(const unsigned char* message, std::size_t size, std::size_t capaci
         default:
             return Refused(ENOSYS);
     }
-    // Checked here and again on every component while walking: no relative path reaches a call.
-    if (!path.empty() && (path[0] != '/' || path.find('\0') != std::string::npos)) {
-        return Refused(EINVAL);
+    // Decided on the words alone, before anything is looked at: the answer is the same whether
+    // the place named is there or not.
+    const Request request = static_cast<Request>(header.request);
+    if ((!path.empty() && !NamesTheParent(path)) || !order.Permit(request)) {
+        return Refused(EPERM);
     }
-    switch (static_cast<Request>(header.request)) {
+    switch (request) {
         case Request::kMakeFolder:
-            return MakeFolder(path);
+            return MakeFolder();
         case Request::kWriteProgram:
-            return WriteCarried(path, true);
+            return WriteCarried(true);
         case Request::kWriteDatabase:
-            return WriteCarried(path, false);
+            return WriteCarried(false);
         case Request::kRemoveFiles:
             return RemoveFiles();
         case Request::kRemoveFolder:
@@ -444,12 +504,66 @@ ssize_t ReceiveMessage(int fd, void* buffer, std::size_t size) {
     }
 }
 
+// One whole message, as ReceiveMessage, and the process that sent it, which the kernel tells
+// (SO_PASSCRED); -1 at the other side's end or on an error. A message of no bytes carries its
+// sender, the end carries none: that tells them apart. Descriptors sent along are closed.
+ssize_t ReceiveRequest(int fd, void* buffer, std::size_t size, pid_t& sender) {
+    for (;;) {
+        iovec data{buffer, size};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred)) + CMSG_SPACE(16 * sizeof(int))];
+        msghdr message{};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t got = recvmsg(fd, &message, MSG_TRUNC | MSG_CMSG_CLOEXEC);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        bool told = false;
+        sender = 0;
+        for (cmsghdr* part = CMSG_FIRSTHDR(&message); part != nullptr;
+             part = CMSG_NXTHDR(&message, part)) {
+            if (part->cmsg_level != SOL_SOCKET) {
+                continue;
+            }
+            if (part->cmsg_type == SCM_CREDENTIALS && part->cmsg_len == CMSG_LEN(sizeof(ucred))) {
+                ucred credentials;
+                std::memcpy(&credentials, CMSG_DATA(part), sizeof credentials);
+                sender = credentials.pid;
+                told = true;
+            } else if (part->cmsg_type == SCM_RIGHTS) {
+                const std::size_t count = (part->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+                for (std::size_t i = 0; i < count; ++i) {
+                    int received;
+                    std::memcpy(&received, CMSG_DATA(part) + i * sizeof(int), sizeof received);
+                    close(received);
+                }
+            }
+        }
+        if (got == 0 && !told) {
+            return -1;
+        }
+        return got;
+    }
+}
+
 int g_connection = -1;
 
 }  // namespace
 
-int Serve(int fd) {
-    if (geteuid() != 0) {
+int Serve(int fd, pid_t window) {
+    if (geteuid() != 0 || window <= 0 || window == getpid()) {
+        return 1;
+    }
+    // Readable once the window's process has ended, whoever still holds the socket: the helper
+    // then ends too. Without one the helper could outlive its window, so it serves nothing.
+    Descriptor windowEnded(static_cast<int>(syscall(SYS_pidfd_open, window, 0)));
+    const int on = 1;
+    if (windowEnded.get() < 0 || setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0) {
         return 1;
     }
     // Nothing of the caller's environment is read here; nothing of it stays either.
@@ -460,12 +574,32 @@ int Serve(int fd) {
         return 1;
     }
     static unsigned char message[sizeof(RequestHeader) + kMaxPath];
+    Order order;
     for (;;) {
-        const ssize_t got = ReceiveMessage(fd, message, sizeof message);
+        pollfd waiting[2] = {{windowEnded.get(), POLLIN, 0}, {fd, POLLIN, 0}};
+        if (poll(waiting, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return 1;
+        }
+        if (waiting[0].revents != 0) {
+            return 0;
+        }
+        pid_t sender = 0;
+        const ssize_t got = ReceiveRequest(fd, message, sizeof message, sender);
         if (got < 0) {
             return 0;
         }
-        const Answer answer = Handle(message, static_cast<std::size_t>(got), sizeof message);
+        // Another process holds the window's socket: it is served nothing, and neither is the
+        // window any more.
+        if (sender != window) {
+            const Answer refused = Refused(EPERM);
+            SendWhole(fd, &refused, sizeof refused);
+            return 1;
+        }
+        const Answer answer =
+            Handle(message, static_cast<std::size_t>(got), sizeof message, order);
         if (!SendWhole(fd, &answer, sizeof answer)) {
             return 1;
         }

@@ -5,10 +5,13 @@
 // rights; the few writes in a folder only root may change (the installation folder in /opt and
 // the two carried files in it, and their removal) are asked of a small process that stays root.
 // It loads no toolkit, opens no display, joins no bus and reads no environment variable. It
-// serves one request at a time over a socket pair and trusts nothing in a request: it writes only
-// below a folder that root owns and no one else may write, as is every folder above it, walking
-// the path one component at a time on descriptors that never follow a link. The file contents are
-// its own carried images; the window sends none. No wx here.
+// serves one window's process over a socket pair, one installation or one removal, each request
+// once and in its order, and trusts nothing in a request: it writes only the installation folder
+// ZELTRIX-100 in /opt and the two carried files in it, walking from "/" one component at a time on
+// descriptors that never follow a link, each folder root's alone. The file contents are its own
+// carried images; the window sends none. No wx here.
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <optional>
@@ -20,10 +23,12 @@ namespace helper {
 extern const char kHelperArgument[];
 
 // Requests: a header of the magic, the request's number and the length of the path that follows,
-// then that many bytes of path. Anything else is refused.
+// then that many bytes of path. Anything else is refused. A helper serves one installation
+// (kMakeFolder, kWriteProgram, kWriteDatabase) or one removal (kRemoveFiles, kRemoveFolder): each
+// request once, in that order; any other is refused and changes nothing.
 enum class Request : std::uint16_t {
-    kMakeFolder = 1,     // make ZELTRIX-100 in the parent folder given
-    kWriteProgram = 2,   // write ZELTRIX-100.exe into ZELTRIX-100 in the parent folder given
+    kMakeFolder = 1,     // make ZELTRIX-100 in the parent folder given, which must be /opt
+    kWriteProgram = 2,   // write ZELTRIX-100.exe into ZELTRIX-100 in /opt, given as the parent
     kWriteDatabase = 3,  // write sqlite.db there
     kRemoveFiles = 4,    // remove the three files from the fixed removal folder (no path)
     kRemoveFolder = 5,   // remove the fixed removal folder when it is empty (no path)
@@ -59,16 +64,20 @@ enum FileOutcome : std::int32_t { kNotExisting = 0, kRemoved = 1, kNotRemoved = 
 
 struct Answer {
     std::int32_t outcome = kRefused;
-    std::int32_t error = 0;  // errno of the failing step
+    // errno of the failing step in the installation folder; EPERM for a well-formed request that
+    // is refused (another parent than /opt, out of order, repeated) and for every failure on the
+    // way to /opt: nothing of any other place, the same whatever lies there
+    std::int32_t error = 0;
     std::int32_t count = 0;
     std::int32_t files[3] = {0, 0, 0};
     std::int32_t fileErrors[3] = {0, 0, 0};
 };
 
-// The helper's side. Serves requests on `fd` until the other side ends or a send fails; returns
-// the program's exit code. `fd` is a SOCK_SEQPACKET socket (a socket pair's end, or pkexec's
-// standard input). Refuses to serve unless the process is root.
-int Serve(int fd);
+// The helper's side. Serves the process `window` on `fd` until that process ends, the other side
+// ends or a send fails; returns the program's exit code. `fd` is a SOCK_SEQPACKET socket (a
+// socket pair's end, or pkexec's standard input). A message sent by any other process, whoever
+// holds the socket, is refused and ends the helper. Refuses to serve unless the process is root.
+int Serve(int fd, pid_t window);
 
 // The window's side.
 // Takes a connected socket to a helper: reads its greeting. False (and the socket closed) when

@@ -13,7 +13,9 @@
 #   root may enter: nothing in it may change;
 # - users-parent: a parent folder of the user's own: the folder and files made are the user's;
 # - helper-gone: the root helper killed once the window's process is up: the installation into
-#   /opt writes its failure lines and the step ends, with no wait.
+#   /opt writes its failure lines and the step ends, with no wait;
+# - root-only-parent: parent folders only root may write, other than /opt: root's home, and the
+#   installation folder made in /opt before (nested): the failure lines, nothing written.
 # With the helper's kill sweep ($3 instead of the step runner, which lies beside it): the root
 # helper killed at every call of its own, for this user on this display:
 # - helper-kill-sweep.
@@ -200,6 +202,33 @@ case $case in
       result=1
     fi
     [ ! -e /opt/ZELTRIX-100 ] || { echo "FAIL: something was installed"; result=1; }
+    ;;
+  root-only-parent)
+    start_display
+    # A root's home of the test's own: a program that fails the test writes in no real one.
+    mount -t tmpfs -o size=16m,mode=0700 tmpfs /root
+    install -d -m 0700 /root/.ssh
+    expected=$(printf '%s\n' "Directory ZELTRIX-100 not created " "File ZELTRIX-100.exe not copied " \
+      "File sqlite.db not copied ")
+    # An earlier installation, made through the helper, gives the nested case its parent.
+    run_step /opt
+    [ -f /opt/ZELTRIX-100/sqlite.db ] || { echo "FAIL: the installation into /opt failed"; exit 1; }
+    for parent in /root /opt/ZELTRIX-100; do
+      echo "-- into $parent"
+      before=$(find "$parent" -maxdepth 1 -printf '%M %u %s %p\n' | sort -k4; find /opt -printf '%M %u %s %p\n' | sort -k4)
+      run_step "$parent"
+      after=$(find "$parent" -maxdepth 1 -printf '%M %u %s %p\n' | sort -k4; find /opt -printf '%M %u %s %p\n' | sort -k4)
+      grep -q '^== install step 11$' "$work/step.out" || { echo "FAIL: the step did not end on its failed page"; result=1; }
+      errors=$(sed -n '/^== errors$/,/^== end$/p' "$work/step.out" | sed '1d;$d' | tr -d '\r')
+      if [ "$errors" != "$expected" ]; then
+        echo "FAIL: the failure lines are not the usual ones"
+        result=1
+      fi
+      if [ "$before" != "$after" ]; then
+        echo "FAIL: root wrote in $parent: $(diff <(echo "$before") <(echo "$after") || true)"
+        result=1
+      fi
+    done
     ;;
   helper-kill-sweep)
     start_display

@@ -154,14 +154,15 @@ class HelperSweepTest : public SweepTest {
         }
     }
 
-    // The next installation and removal, split again, in one run: exact lines, nothing left.
+    // The next installation and removal, each a run split again (a helper serves one of them):
+    // exact lines, nothing left.
     void ExpectNextRunsClean(const std::string& context) {
         const bool folderExisted = IsFolder(kFolder);
-        const RunResult next = Run({"split", "install", "/opt", "remove"}, std::nullopt);
-        ASSERT_EQ(next.steps.size(), 2u) << context;
+        const RunResult next = Run({"split", "install", "/opt"}, std::nullopt);
+        ASSERT_EQ(next.steps.size(), 1u) << context;
         EXPECT_EQ(next.steps[0].log, InstallSuccessLog(folderExisted)) << context;
         EXPECT_EQ(next.steps[0].step, 8) << context;
-        ExpectRemovalClean(next.steps[1], context);
+        ExpectNextRemovalClean(context);
     }
 
     void ExpectNextRemovalClean(const std::string& context) {

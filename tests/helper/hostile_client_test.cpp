@@ -1,7 +1,9 @@
 // The root helper met by a client that speaks its protocol with ill intent. Every request that
-// names a path anyone but root could change, or that is not a well-formed request, is refused
-// with nothing written, and the helper goes on serving (or ends cleanly). The well-formed
-// requests on a folder root alone may write give the fixed modes whatever the umask.
+// names another parent than /opt, comes out of its order or again, or is not a well-formed
+// request, is refused with nothing written, the same whatever lies where it points, and the helper
+// goes on serving (or ends cleanly). A process other than the window that holds the window's
+// socket is served nothing, and the helper ends with its window. The well-formed requests give the
+// fixed modes whatever the umask.
 
 #include "install/root_helper.h"
 
@@ -10,9 +12,11 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,83 +146,203 @@ void MakeFolder(const std::string& path, mode_t mode, uid_t owner = 0) {
     ASSERT_EQ(chown(path.c_str(), owner, owner), 0);
 }
 
-// The tree the hostile requests aim at: root's own folders, folders others may write, and links
-// in place of every component of a root-safe path.
+// The tree the hostile requests aim at: root's own folders, one others may write, and a link.
 class HostileClient : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        // /srv/target: a folder only root may write, where links point; /opt/safe/a/b: a path
-        // that is root's all the way.
+        // /srv/target: a folder only root may write, where links point; /srv/rootonly: one only
+        // root may enter; /opt/safe/a: a path that is root's all the way.
         MakeFolder("/srv/target", 0755);
         MakeFolder("/srv/target/ZELTRIX-100", 0755);
+        MakeFolder("/srv/rootonly", 0700);
         MakeFolder("/opt/safe", 0755);
         MakeFolder("/opt/safe/a", 0755);
-        MakeFolder("/opt/safe/a/b", 0755);
         MakeFolder("/opt/shared", 0777);
-        MakeFolder("/opt/sticky", 01777);
-        MakeFolder("/opt/group", 0775);
-        MakeFolder("/opt/users", 0755, kNobody);
-        MakeFolder("/opt/safe/under-users-parent", 0755);
-        MakeFolder("/opt/users/rootsown", 0755);  // root's, in a folder the user may change
         fs::create_directory_symlink("/srv/target", "/opt/link-top");
-        fs::create_directory_symlink("/opt/safe/a", "/opt/safe/link-mid");
-        fs::create_directory_symlink("/srv/target", "/opt/safe/a/link-last");
-        MakeFolder("/opt/with-link", 0755);
-        fs::create_directory_symlink("/srv/target/ZELTRIX-100", "/opt/with-link/ZELTRIX-100");
-        MakeFolder("/opt/with-users-folder", 0755);
-        MakeFolder("/opt/with-users-folder/ZELTRIX-100", 0755, kNobody);
     }
 };
 
-struct PathCase {
+// What every well-formed request that is not permitted gets: the same answer, whatever it named.
+void ExpectTheRefusal(const std::optional<helper::Answer>& answer) {
+    ASSERT_TRUE(answer) << "the helper did not answer";
+    const helper::Answer refusal{helper::kRefused, EPERM};
+    EXPECT_EQ(std::memcmp(&*answer, &refusal, sizeof refusal), 0)
+        << "outcome " << answer->outcome << ", error " << answer->error;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+struct ParentCase {
     const char* what;
-    const char* parent;
+    std::string parent;
+    // The same kind of place, not there; empty where the words alone are refused, and for the
+    // nested folder, which is there once the folder in /opt is made and not before.
+    std::string missing;
 };
 
-// Paths that must be refused for every request that takes one.
-const PathCase kRefusedParents[] = {
-    {"relative", "opt"},
-    {"relative with dot", "./opt"},
-    {"dot-dot up from a safe folder", "/opt/safe/.."},
-    {"dot-dot into elsewhere", "/opt/safe/../shared"},
-    {"dot component", "/opt/./safe"},
-    {"link as a top component", "/opt/link-top"},
-    {"link in the middle", "/opt/safe/link-mid/b"},
-    {"link as the last component", "/opt/safe/a/link-last"},
-    {"ZELTRIX-100 a link to root's folder", "/opt/with-link"},
-    {"ZELTRIX-100 someone else's folder", "/opt/with-users-folder"},
-    {"a folder everyone may write", "/opt/shared"},
-    {"a sticky folder everyone may write, as /tmp", "/opt/sticky"},
-    {"a folder its group may write", "/opt/group"},
-    {"a folder of another user", "/opt/users"},
-    {"root's folder inside another user's", "/opt/users/rootsown"},
-    {"the world-writable /tmp", "/tmp"},
-    {"a path with a NUL", "/opt/safe\0/x"},
-};
-
-TEST_F(HostileClient, RefusesEveryPathAnyoneButRootCouldChange) {
-    Helper helper;
-    ASSERT_TRUE(helper.Greeted());
-    for (const PathCase& c : kRefusedParents) {
-        // The NUL case is longer than what strlen sees.
-        const std::string parent = std::strcmp(c.what, "a path with a NUL") == 0
-                                       ? std::string(c.parent, 12)
-                                       : std::string(c.parent);
-        for (const helper::Request request :
-             {helper::Request::kMakeFolder, helper::Request::kWriteProgram,
-              helper::Request::kWriteDatabase}) {
-            SCOPED_TRACE(std::string(c.what) + ", request " +
-                         std::to_string(static_cast<int>(request)));
-            const std::string before = Listing();
-            const std::optional<helper::Answer> answer = helper.Ask(request, parent);
-            ASSERT_TRUE(answer) << "the helper did not answer";
-            EXPECT_NE(answer->outcome, helper::kFolderCreated);
-            EXPECT_NE(answer->outcome, helper::kFolderExisted);
-            EXPECT_NE(answer->outcome, helper::kFileWritten);
-            EXPECT_NE(answer->error, 0);
-            EXPECT_EQ(Listing(), before) << "something was written";
+// Root writes in no parent but /opt: not in root's own folders, not in a kernel's, not in the
+// folder it made. Asked at the start and after the folder in /opt was made, the answer is the
+// one refusal, the same as for a place that is not there, and nothing is made.
+TEST_F(HostileClient, RefusesEveryParentButOpt) {
+    const ParentCase cases[] = {
+        {"the root folder", "/", "/no-such-folder"},
+        {"root's home", "/root", "/root/no-such-folder"},
+        {"the boot folder", "/boot", "/boot/no-such-folder"},
+        {"the kernel's control groups", "/sys/fs/cgroup", "/sys/fs/cgroup/no-such-folder"},
+        {"a folder only root may enter", "/srv/rootonly", "/srv/rootonly/no-such-folder"},
+        {"root's folder in /opt", "/opt/safe/a", "/opt/safe/no-such-folder"},
+        {"the installation folder, nested", "/opt/ZELTRIX-100", ""},
+        {"relative", "opt", ""},
+        {"a dot after /opt", "/opt/.", ""},
+        {"dot-dot back to /opt", "/opt/safe/..", ""},
+        {"dot-dot through /opt", "/opt/../opt", ""},
+        {"a link to /opt's folder", "/opt/link-top", ""},
+        {"a folder in /opt everyone may write", "/opt/shared", ""},
+        {"the world-writable /tmp", "/tmp", ""},
+        {"/opt and a NUL", std::string("/opt\0/x", 7), ""},
+        {"/opt with more after it", "/optx", ""},
+    };
+    for (const ParentCase& c : cases) {
+        for (const std::string& parent : {c.parent, c.missing}) {
+            if (parent.empty()) {
+                continue;
+            }
+            for (const bool made : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + ": " + parent +
+                             (made ? ", the program once the folder is made" : ", the folder"));
+                fs::remove_all("/opt/ZELTRIX-100");
+                Helper helper;
+                ASSERT_TRUE(helper.Greeted());
+                if (made) {
+                    const std::optional<helper::Answer> folder =
+                        helper.Ask(helper::Request::kMakeFolder, "/opt");
+                    ASSERT_TRUE(folder && folder->outcome == helper::kFolderCreated);
+                }
+                const std::string nested = parent + "/ZELTRIX-100";
+                const bool wasThere = Exists(nested);
+                const std::string before = Listing();
+                ExpectTheRefusal(helper.Ask(
+                    made ? helper::Request::kWriteProgram : helper::Request::kMakeFolder, parent));
+                EXPECT_EQ(Listing(), before) << "something was written";
+                EXPECT_EQ(Exists(nested), wasThere) << nested;
+            }
         }
     }
+    fs::remove_all("/opt/ZELTRIX-100");
+}
+
+// /opt itself, or the folder in it, not root's alone or not a folder: nothing is made or written
+// through it, and an unfit /opt is told as the refusal's error alone.
+TEST_F(HostileClient, WritesNothingWhereTheFolderInOptIsNotRootsAlone) {
+    struct Case {
+        const char* what;
+        void (*prepare)();
+        void (*undo)();
+        int folderError;  // 0: any; the folder's own errno may be told
+    };
+    const Case cases[] = {
+        {"ZELTRIX-100 a link to root's folder",
+         [] { fs::create_directory_symlink("/srv/target/ZELTRIX-100", "/opt/ZELTRIX-100"); },
+         [] { fs::remove("/opt/ZELTRIX-100"); }, 0},
+        {"ZELTRIX-100 another user's folder", [] { MakeFolder("/opt/ZELTRIX-100", 0755, kNobody); },
+         [] { fs::remove("/opt/ZELTRIX-100"); }, 0},
+        {"ZELTRIX-100 a file", [] { std::fclose(std::fopen("/opt/ZELTRIX-100", "w")); },
+         [] { fs::remove("/opt/ZELTRIX-100"); }, 0},
+        {"/opt a folder everyone may write", [] { chmod("/opt", 01777); },
+         [] { chmod("/opt", 0755); }, EPERM},
+        {"/opt another user's folder", [] { ASSERT_EQ(chown("/opt", kNobody, kNobody), 0); },
+         [] { ASSERT_EQ(chown("/opt", 0, 0), 0); }, EPERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        const std::string before = Listing();
+        Helper helper;
+        ASSERT_TRUE(helper.Greeted());
+        const std::optional<helper::Answer> folder =
+            helper.Ask(helper::Request::kMakeFolder, "/opt");
+        const std::optional<helper::Answer> program =
+            helper.Ask(helper::Request::kWriteProgram, "/opt");
+        const std::optional<helper::Answer> database =
+            helper.Ask(helper::Request::kWriteDatabase, "/opt");
+        const std::string after = Listing();
+        c.undo();
+        ASSERT_TRUE(folder && program && database) << "the helper did not answer";
+        EXPECT_EQ(folder->outcome, helper::kFolderNotCreated);
+        EXPECT_EQ(program->outcome, helper::kFileNotMade);
+        EXPECT_EQ(database->outcome, helper::kFileNotMade);
+        for (const helper::Answer& answer : {*folder, *program, *database}) {
+            EXPECT_NE(answer.error, 0);
+            if (c.folderError != 0) {
+                EXPECT_EQ(answer.error, c.folderError);
+            }
+        }
+        EXPECT_EQ(after, before) << "something was written";
+    }
+}
+
+struct OrderCase {
+    const char* what;
+    std::vector<helper::Request> requests;  // the last is refused; the ones before are served
+};
+
+// One helper, one installation or one removal: each request once and in its order. The refused
+// request changes nothing, and is refused the same whether the folder in /opt is there or not.
+TEST_F(HostileClient, ServesOneInstallationOrOneRemovalInOrder) {
+    using R = helper::Request;
+    const OrderCase cases[] = {
+        {"the program first", {R::kWriteProgram}},
+        {"the database first", {R::kWriteDatabase}},
+        {"the folder's removal first", {R::kRemoveFolder}},
+        {"the folder twice", {R::kMakeFolder, R::kMakeFolder}},
+        {"the database before the program", {R::kMakeFolder, R::kWriteDatabase}},
+        {"the program twice", {R::kMakeFolder, R::kWriteProgram, R::kWriteProgram}},
+        {"a second installation",
+         {R::kMakeFolder, R::kWriteProgram, R::kWriteDatabase, R::kMakeFolder}},
+        {"the database again after all",
+         {R::kMakeFolder, R::kWriteProgram, R::kWriteDatabase, R::kWriteDatabase}},
+        {"a removal during an installation", {R::kMakeFolder, R::kRemoveFiles}},
+        {"a removal after an installation",
+         {R::kMakeFolder, R::kWriteProgram, R::kWriteDatabase, R::kRemoveFiles}},
+        {"the folder's removal after an installation",
+         {R::kMakeFolder, R::kWriteProgram, R::kWriteDatabase, R::kRemoveFolder}},
+        {"an installation during a removal", {R::kRemoveFiles, R::kMakeFolder}},
+        {"an installation after a removal", {R::kRemoveFiles, R::kRemoveFolder, R::kMakeFolder}},
+        {"the files' removal twice", {R::kRemoveFiles, R::kRemoveFiles}},
+        {"a second removal", {R::kRemoveFiles, R::kRemoveFolder, R::kRemoveFiles}},
+        {"the folder's removal twice", {R::kRemoveFiles, R::kRemoveFolder, R::kRemoveFolder}},
+    };
+    for (const OrderCase& c : cases) {
+        for (const bool installed : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (installed ? ", over an installation" : ""));
+            fs::remove_all("/opt/ZELTRIX-100");
+            if (installed) {
+                Helper earlier;
+                ASSERT_TRUE(earlier.Greeted());
+                for (const R request : {R::kMakeFolder, R::kWriteProgram, R::kWriteDatabase}) {
+                    earlier.Ask(request, "/opt");
+                }
+                ASSERT_TRUE(fs::exists("/opt/ZELTRIX-100/sqlite.db"));
+            }
+            Helper helper;
+            ASSERT_TRUE(helper.Greeted());
+            for (std::size_t i = 0; i + 1 < c.requests.size(); ++i) {
+                const bool removal = c.requests[i] >= R::kRemoveFiles;
+                const std::optional<helper::Answer> answer =
+                    helper.Ask(c.requests[i], removal ? "" : "/opt");
+                ASSERT_TRUE(answer);
+                EXPECT_NE(answer->outcome, helper::kRefused) << "request " << i << " refused";
+            }
+            const bool removal = c.requests.back() >= R::kRemoveFiles;
+            const std::string before = Listing();
+            ExpectTheRefusal(helper.Ask(c.requests.back(), removal ? "" : "/opt"));
+            EXPECT_EQ(Listing(), before) << "something was done";
+        }
+    }
+    fs::remove_all("/opt/ZELTRIX-100");
 }
 
 struct MessageCase {
@@ -235,6 +359,7 @@ TEST_F(HostileClient, RefusesEveryMessageThatIsNoWellFormedRequest) {
         {"unknown request 6", Helper::Message(6, "/opt/safe"), ENOSYS},
         {"unknown request 65535", Helper::Message(65535, ""), ENOSYS},
         {"wrong magic", Helper::Message(1, "/opt/safe", 0x41414141), EPROTO},
+        {"no bytes at all", std::string(), EPROTO},
         {"one byte", std::string(1, '\1'), EPROTO},
         {"header cut short", good.substr(0, 5), EPROTO},
         {"path cut short of its length", good.substr(0, good.size() - 3), EPROTO},
@@ -257,8 +382,8 @@ TEST_F(HostileClient, RefusesEveryMessageThatIsNoWellFormedRequest) {
         EXPECT_EQ(answer->error, c.error);
         EXPECT_EQ(Listing(), before) << "something was written";
     }
-    // Still serving after all of it.
-    const std::optional<helper::Answer> after = helper.Ask(helper::Request::kRemoveFolder);
+    // Still serving after all of it, from the start of its order.
+    const std::optional<helper::Answer> after = helper.Ask(helper::Request::kRemoveFiles);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->outcome, helper::kFolderMissing);
 }
@@ -287,43 +412,51 @@ mode_t ModeOf(const char* path) {
     return lstat(path, &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
-// What the window asks of it on a root-safe parent: the fixed modes whatever the umask (the
-// helper was started with umask 000), the carried files whole, and the removal of all of it.
-TEST_F(HostileClient, WritesTheFixedFilesWithFixedModesWhereRootAloneMayWrite) {
-    Helper helper;
-    ASSERT_TRUE(helper.Greeted());
-    const auto ask = [&](helper::Request request, const std::string& path = "") {
+// What the window asks of it in /opt: the fixed modes whatever the umask (the helper was started
+// with umask 000), the carried files whole, and the removal of all of it.
+TEST_F(HostileClient, WritesTheFixedFilesWithFixedModesInOpt) {
+    // One helper for each installation and removal, as each run of the window has one.
+    const auto ask = [](Helper& helper, helper::Request request, const std::string& path = "") {
         const std::optional<helper::Answer> answer = helper.Ask(request, path);
         EXPECT_TRUE(answer);
         return answer.value_or(helper::Answer{});
     };
-    EXPECT_EQ(ask(helper::Request::kMakeFolder, "/opt/safe/a/b/").outcome, helper::kFolderCreated);
-    EXPECT_EQ(ask(helper::Request::kMakeFolder, "/opt/safe/a/b").outcome, helper::kFolderExisted);
-    const helper::Answer program = ask(helper::Request::kWriteProgram, "/opt/safe/a/b");
-    EXPECT_EQ(program.outcome, helper::kFileWritten);
-    EXPECT_EQ(program.count, 666560);
-    const helper::Answer database = ask(helper::Request::kWriteDatabase, "/opt/safe/a/b");
-    EXPECT_EQ(database.outcome, helper::kFileWritten);
-    EXPECT_EQ(database.count, 16384);
-    EXPECT_EQ(ModeOf("/opt/safe/a/b/ZELTRIX-100"), 0755u);
-    EXPECT_EQ(ModeOf("/opt/safe/a/b/ZELTRIX-100/ZELTRIX-100.exe"), 0755u);
-    EXPECT_EQ(ModeOf("/opt/safe/a/b/ZELTRIX-100/sqlite.db"), 0644u);
-    EXPECT_EQ(fs::file_size("/opt/safe/a/b/ZELTRIX-100/ZELTRIX-100.exe"), 9666560u);
-    EXPECT_EQ(fs::file_size("/opt/safe/a/b/ZELTRIX-100/sqlite.db"), 16384u);
-    fs::remove_all("/opt/safe/a/b/ZELTRIX-100");
-
-    // The removal works only on the fixed folder.
-    EXPECT_EQ(ask(helper::Request::kMakeFolder, "/opt").outcome, helper::kFolderCreated);
-    EXPECT_EQ(ask(helper::Request::kWriteProgram, "/opt").outcome, helper::kFileWritten);
-    EXPECT_EQ(ask(helper::Request::kWriteDatabase, "/opt").outcome, helper::kFileWritten);
-    const helper::Answer files = ask(helper::Request::kRemoveFiles);
-    EXPECT_EQ(files.outcome, helper::kFolderPresent);
-    EXPECT_EQ(files.files[0], helper::kRemoved);
-    EXPECT_EQ(files.files[1], helper::kNotExisting);
-    EXPECT_EQ(files.files[2], helper::kRemoved);
-    EXPECT_EQ(ask(helper::Request::kRemoveFolder).outcome, helper::kFolderRemoved);
+    {
+        Helper helper;
+        ASSERT_TRUE(helper.Greeted());
+        EXPECT_EQ(ask(helper, helper::Request::kMakeFolder, "/opt/").outcome,
+                  helper::kFolderCreated);
+        const helper::Answer program = ask(helper, helper::Request::kWriteProgram, "/opt");
+        EXPECT_EQ(program.outcome, helper::kFileWritten);
+        EXPECT_EQ(program.count, 666560);
+        const helper::Answer database = ask(helper, helper::Request::kWriteDatabase, "//opt");
+        EXPECT_EQ(database.outcome, helper::kFileWritten);
+        EXPECT_EQ(database.count, 16384);
+    }
+    EXPECT_EQ(ModeOf("/opt/ZELTRIX-100"), 0755u);
+    EXPECT_EQ(ModeOf("/opt/ZELTRIX-100/ZELTRIX-100.exe"), 0755u);
+    EXPECT_EQ(ModeOf("/opt/ZELTRIX-100/sqlite.db"), 0644u);
+    EXPECT_EQ(fs::file_size("/opt/ZELTRIX-100/ZELTRIX-100.exe"), 9666560u);
+    EXPECT_EQ(fs::file_size("/opt/ZELTRIX-100/sqlite.db"), 16384u);
+    {
+        Helper again;
+        ASSERT_TRUE(again.Greeted());
+        EXPECT_EQ(ask(again, helper::Request::kMakeFolder, "/opt").outcome, helper::kFolderExisted);
+    }
+    {
+        Helper removal;
+        ASSERT_TRUE(removal.Greeted());
+        const helper::Answer files = ask(removal, helper::Request::kRemoveFiles);
+        EXPECT_EQ(files.outcome, helper::kFolderPresent);
+        EXPECT_EQ(files.files[0], helper::kRemoved);
+        EXPECT_EQ(files.files[1], helper::kNotExisting);
+        EXPECT_EQ(files.files[2], helper::kRemoved);
+        EXPECT_EQ(ask(removal, helper::Request::kRemoveFolder).outcome, helper::kFolderRemoved);
+    }
     EXPECT_FALSE(fs::exists("/opt/ZELTRIX-100"));
-    EXPECT_EQ(ask(helper::Request::kRemoveFiles).outcome, helper::kFolderMissing);
+    Helper next;
+    ASSERT_TRUE(next.Greeted());
+    EXPECT_EQ(ask(next, helper::Request::kRemoveFiles).outcome, helper::kFolderMissing);
 }
 
 // A link put where the removal folder is: nothing through it is removed.
@@ -367,7 +500,7 @@ void ExpectOnlyWholeFiles(const std::string& folder, bool temporariesAllowed) {
 // nothing of it. The window's process killed while the helper writes: the helper finishes the
 // request and ends cleanly.
 TEST_F(HostileClient, AKillOfEitherProcessLeavesNothingThatOutlivesTheNextRun) {
-    const std::string parent = "/opt/safe/a";
+    const std::string parent = "/opt";
     const std::string folder = parent + "/ZELTRIX-100";
     for (const bool earlier : {false, true}) {
         for (int delay = 0; delay <= 60000; delay += 3000) {
@@ -391,6 +524,7 @@ TEST_F(HostileClient, AKillOfEitherProcessLeavesNothingThatOutlivesTheNextRun) {
             ExpectOnlyWholeFiles(folder, true);
             Helper next;
             ASSERT_TRUE(next.Greeted());
+            next.Ask(helper::Request::kMakeFolder, parent);
             const std::optional<helper::Answer> program =
                 next.Ask(helper::Request::kWriteProgram, parent);
             ASSERT_TRUE(program);
@@ -410,6 +544,106 @@ TEST_F(HostileClient, AKillOfEitherProcessLeavesNothingThatOutlivesTheNextRun) {
     ExpectOnlyWholeFiles(folder, false);
     EXPECT_TRUE(fs::exists(folder + "/ZELTRIX-100.exe"));
     fs::remove_all(folder);
+}
+
+// The helper as pkexec starts it for a window's process of its own, its parent, while this test
+// holds the window's socket too, as a process of the user's that took it could.
+class WindowElsewhere {
+  public:
+    WindowElsewhere() {
+        int ends[2];
+        int report[2];
+        if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0 ||
+            pipe2(report, O_CLOEXEC) != 0) {
+            return;
+        }
+        m_window = fork();
+        if (m_window == 0) {
+            const pid_t helper = fork();
+            if (helper == 0) {
+                dup2(ends[1], STDIN_FILENO);
+                dup2(ends[1], STDOUT_FILENO);
+                char* const arguments[] = {const_cast<char*>(g_program),
+                                           const_cast<char*>(helper::kHelperArgument), nullptr};
+                fexecve(g_programFile, arguments, environ);
+                _exit(98);
+            }
+            close(ends[1]);
+            // Greeted, the helper serves this process; the test goes on from there.
+            char greeting[64];
+            if (recv(ends[0], greeting, sizeof greeting, 0) > 0 &&
+                write(report[1], &helper, sizeof helper) == sizeof helper) {
+                for (;;) {
+                    pause();
+                }
+            }
+            _exit(1);
+        }
+        close(ends[1]);
+        close(report[1]);
+        m_fd = ends[0];
+        pid_t helper = -1;
+        if (read(report[0], &helper, sizeof helper) == sizeof helper) {
+            m_helper = static_cast<int>(syscall(SYS_pidfd_open, helper, 0));
+        }
+        close(report[0]);
+        timeval limit{20, 0};
+        setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    }
+    ~WindowElsewhere() {
+        if (m_helper >= 0) {
+            syscall(SYS_pidfd_send_signal, m_helper, SIGKILL, nullptr, 0);
+            close(m_helper);
+        }
+        KillWindow();
+        close(m_fd);
+    }
+    bool Up() const { return m_helper >= 0; }
+    void KillWindow() {
+        if (m_window > 0) {
+            kill(m_window, SIGKILL);
+            waitpid(m_window, nullptr, 0);
+            m_window = -1;
+        }
+    }
+    bool HelperEndsWithin(int milliseconds) const {
+        pollfd ended{m_helper, POLLIN, 0};
+        return poll(&ended, 1, milliseconds) == 1;
+    }
+    // A request from this test's process, not the window's.
+    std::optional<helper::Answer> Ask(helper::Request request, const std::string& path) {
+        const std::string message = Helper::Message(static_cast<std::uint16_t>(request), path);
+        return helper::AskRaw(m_fd, message.data(), message.size());
+    }
+
+  private:
+    pid_t m_window = -1;
+    int m_helper = -1;
+    int m_fd = -1;
+};
+
+// Another process with the window's socket while the window runs: refused, and the helper ends
+// with nothing written.
+TEST_F(HostileClient, ServesNoProcessButItsWindow) {
+    WindowElsewhere window;
+    ASSERT_TRUE(window.Up());
+    const std::string before = Listing();
+    const std::optional<helper::Answer> answer = window.Ask(helper::Request::kMakeFolder, "/opt");
+    EXPECT_TRUE(!answer || answer->outcome == helper::kRefused) << answer->outcome;
+    EXPECT_TRUE(window.HelperEndsWithin(1000)) << "the helper went on serving";
+    EXPECT_EQ(Listing(), before) << "something was written";
+}
+
+// The window's process killed while another process holds its socket: the helper is gone within
+// a second, and a request after that gets no answer.
+TEST_F(HostileClient, EndsWithItsWindowWhoeverHoldsTheSocket) {
+    WindowElsewhere window;
+    ASSERT_TRUE(window.Up());
+    window.KillWindow();
+    EXPECT_TRUE(window.HelperEndsWithin(1000)) << "the helper outlived its window by a second";
+    const std::string before = Listing();
+    EXPECT_FALSE(window.Ask(helper::Request::kMakeFolder, "/opt")) << "served after its window";
+    EXPECT_EQ(Listing(), before) << "something was written";
 }
 
 }  // namespace
