@@ -448,7 +448,7 @@ int g_connection = -1;
 
 }  // namespace
 
-int Serve(int fd) {
+int Serve(int fd, pid_t /*window*/) {
     if (geteuid() != 0) {
         return 1;
     }
@@ -478,6 +478,17 @@ bool Connect(int fd) {
     if (got != static_cast<ssize_t>(sizeof kGreeting - 1) ||
         std::memcmp(greeting, kGreeting, sizeof kGreeting - 1) != 0) {
         close(fd);
+        return false;
+    }
+    g_connection = fd;
+    return true;
+}
+
+bool Adopt(int fd) {
+    int type = 0;
+    socklen_t size = sizeof type;
+    if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 ||
+        type != SOCK_SEQPACKET || fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) {
         return false;
     }
     g_connection = fd;

@@ -10,6 +10,8 @@
 // the path one component at a time on descriptors that never follow a link. The file contents are
 // its own carried images; the window sends none. No wx here.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,15 +67,18 @@ struct Answer {
     std::int32_t fileErrors[3] = {0, 0, 0};
 };
 
-// The helper's side. Serves requests on `fd` until the other side ends or a send fails; returns
-// the program's exit code. `fd` is a SOCK_SEQPACKET socket (a socket pair's end, or pkexec's
-// standard input). Refuses to serve unless the process is root.
-int Serve(int fd);
+// The helper's side. Serves requests on `fd` for the window's process `window` until the other
+// side ends or a send fails; returns the program's exit code. `fd` is a SOCK_SEQPACKET socket (a
+// socket pair's end, or pkexec's standard input). Refuses to serve unless the process is root.
+int Serve(int fd, pid_t window);
 
 // The window's side.
 // Takes a connected socket to a helper: reads its greeting. False (and the socket closed) when
 // the other side is no helper that is ready.
 bool Connect(int fd);
+// Takes a socket that a helper already greeted on (the window program's, handed to it); closed
+// on exec from then on. False when `fd` is no such socket.
+bool Adopt(int fd);
 bool Connected();
 // The helper's descriptor, to be closed in a child that must not hold it.
 int ConnectionDescriptor();

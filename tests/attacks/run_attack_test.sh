@@ -27,6 +27,8 @@ runner=${3:+$(realpath "$3")}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/common/real_users.sh
 source "$here/../common/real_users.sh"
+# shellcheck source=tests/common/program_files.sh
+source "$here/../common/program_files.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: needs root, to make a user with a sudoers entry for the wizard and run it with sudo"
@@ -42,7 +44,8 @@ fi
 mount -t tmpfs -o size=64m,mode=1777 tmpfs /opt
 from=/opt/zeltrix-attack-files
 mkdir -m 0755 "$from"
-cp "$wizard" "$here/display_recorder.py" "$here/xsettings_manager.c" "$from/"
+copy_program "$wizard" "$from"
+cp "$here/display_recorder.py" "$here/xsettings_manager.c" "$from/"
 if [ -n "$runner" ]; then
   for file in "$runner" "$(dirname "$runner")"/{step_runner,libfault_injector.so}; do
     [ ! -e "$file" ] || cp "$file" "$from/"
@@ -52,7 +55,7 @@ mount --move /opt /tmp
 from=/tmp/zeltrix-attack-files
 # The folder the test started in may be gone from sight with the old /tmp.
 cd "$from"
-wizard=$from/$(basename "$wizard")
+wizard=$from/zeltrix-setup
 here=$from
 runner=${runner:+$from/$(basename "$runner")}
 mount -t tmpfs -o size=64m,mode=0755 tmpfs /opt
@@ -85,7 +88,7 @@ chmod 0755 "$home"
 uid=$(id -u "$user")
 runuser -u "$user" -- mkdir -p "$home/Desktop" "$home/.local/share/applications"
 mkdir -m 0755 "$work/bin"
-cp "$wizard" "$work/bin/zeltrix-setup"
+copy_program "$wizard" "$work/bin"
 program=$work/bin/zeltrix-setup
 printf '%s ALL=(root) NOPASSWD: %s\n' "$user" "$program" >"$sudoers"
 chmod 0440 "$sudoers"

@@ -22,6 +22,8 @@ set -euo pipefail
 wizard=$(realpath "$1")
 try=${2:-all}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/common/program_files.sh
+source "$here/../common/program_files.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: needs root: it makes test users and runs setuid pkexec against its own polkitd"
@@ -47,7 +49,7 @@ cleanup() {
 trap cleanup EXIT
 # The wizard, and the test's scripts from here on, where every user reads them and the private
 # /root cannot hide them: the checkout may be in root's home.
-mkdir -p "$top/bin" && cp "$wizard" "$top/bin/zeltrix-setup" && chmod 0755 "$top" "$top/bin"
+mkdir -p "$top/bin" && copy_program "$wizard" "$top/bin" && chmod 0755 "$top" "$top/bin"
 wizard=$top/bin/zeltrix-setup
 mkdir -p "$top/tests"
 cp -r "$here/../a11y" "$here/../elevate" "$top/tests/"

@@ -16,6 +16,8 @@ try=${2:-all}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/common/real_users.sh
 source "$here/../common/real_users.sh"
+# shellcheck source=tests/common/program_files.sh
+source "$here/../common/program_files.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: needs root, to make a user with a sudoers entry and to mount a private /opt"
@@ -61,8 +63,11 @@ runuser -u "$user" -- sh -c 'printf "%s\n" "XDG_DESKTOP_DIR=\"\$HOME/Bureaublad\
 
 # The program where only root can change it, allowed to the user without a password.
 mkdir -m 0755 "$work/bin"
-cp "$wizard" "$work/bin/zeltrix-setup"
+copy_program "$wizard" "$work/bin"
 program=$work/bin/zeltrix-setup
+# Root's home of this test's own, empty, now that nothing more is read from a checkout there:
+# what lands in it is the wizard's doing, not another program's on the machine.
+mount -t tmpfs -o size=16m,mode=0700 tmpfs /root
 # The sanitizer build's settings pass too, as they do to every other test of that build.
 sanitizers=(ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS)
 {
