@@ -251,11 +251,19 @@ std::optional<pid_t> HelperStartedByWindow(int fd) {
 
 bool StartClean(int socket) {
     const rlimit noCore{0, 0};
-    const rlimit anySize{RLIM_INFINITY, RLIM_INFINITY};
     const rlimit descriptors{kHelperDescriptors, kHelperDescriptors};
-    if (setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_FSIZE, &anySize) != 0 ||
-        setrlimit(RLIMIT_NOFILE, &descriptors) != 0)
+    if (setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_NOFILE, &descriptors) != 0)
         return false;
+    rlimit size{RLIM_INFINITY, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &size) != 0) {
+        // A root without CAP_SYS_RESOURCE (as in some containers) cannot raise a hard limit: the
+        // soft one goes as far as that.
+        if (errno != EPERM || getrlimit(RLIMIT_FSIZE, &size) != 0)
+            return false;
+        size.rlim_cur = size.rlim_max;
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+            return false;
+    }
     if (prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0 || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR ||
         chdir("/") != 0)
         return false;

@@ -36,7 +36,7 @@ std::optional<int> SplitForDesktopUser();
 std::optional<pid_t> HelperStartedByWindow(int fd);
 
 // The root side's own start, before its first request, whatever the user left it: no core files,
-// no file-size limit, a descriptor limit of its own, not dumpable nor traceable, in "/" with umask
+// no file-size limit (the hard one too, where root may raise it), a descriptor limit of its own, not dumpable nor traceable, in "/" with umask
 // 022, SIGXFSZ ignored, and no descriptor open but 0, 1, 2 and `socket`. False when any of it
 // could not be done.
 bool StartClean(int socket);
