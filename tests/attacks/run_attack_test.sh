@@ -6,7 +6,12 @@
 # - atspi-unixexec: no session bus, and the display's root-window property AT_SPI_BUS names a
 #   unixexec: address; the program it names must never run as root;
 # - xsettings-module: an XSETTINGS manager of the user's publishes Gtk/Modules naming a library of
-#   the user's; its constructor must never run as root.
+#   the user's; its constructor must never run as root;
+# - no-home: the same, for a user whose home field in the password database is empty, as a
+#   directory service's account may be: the program says why and ends, and nothing runs the
+#   library, as root or at all;
+# - helper-from-shell: the helper's argument given through sudo from the user's own process, on
+#   a socket of the user's: refused with one line, and nothing is served on it.
 # With the step runner ($3), the wizard's real installation step into a parent folder the user
 # chose, run as root for the user (SUDO_UID) as sudo runs it:
 # - chosen-parent-link: in a parent folder of the user's, ZELTRIX-100 is a link to a folder only
@@ -97,9 +102,10 @@ visudo -cq -f "$sudoers"
 marks=$work/marks
 install -d -m 0777 "$marks"
 
+# The user's rights and groups alone: runuser would refuse an account whose home field is empty.
 as_user() {
-  runuser -u "$user" -- env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin \
-    LANG=C.UTF-8 "$@"
+  setpriv --reuid="$user" --regid="$user" --init-groups \
+    env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"
 }
 
 # A display of the test's own, :0 in this network namespace, whose cookie the user has.
@@ -248,8 +254,12 @@ case $case in
     sed 's/^/   wizard: /' "$work/wizard.out"
     judge "$marks/atspi" "the program named by AT_SPI_BUS" || result=1
     ;;
-  xsettings-module)
+  xsettings-module | no-home)
     start_display
+    if [ "$case" = no-home ]; then
+      sed -i "s|^\($user:[^:]*:[^:]*:[^:]*:[^:]*\):[^:]*:|\1::|" /etc/passwd
+      echo "-- the user in the password database: $(getent passwd "$user")"
+    fi
     cc -o "$work/xsettings_manager" "$here/xsettings_manager.c" -lX11
     printf '#include <stdio.h>\n#include <unistd.h>\n__attribute__((constructor)) static void Ran(void) {\n  FILE* f = fopen("%s/module", "a");\n  if (f) { fprintf(f, "%%d %%d euid %%d\\n", (int)getuid(), (int)getpid(), (int)geteuid()); fclose(f); }\n}\n' \
       "$marks" >"$work/module.c"
@@ -259,10 +269,50 @@ case $case in
       >"$work/manager.out" &
     wait_for_line "$work/manager.out" 10 || { echo "FAIL: the XSETTINGS manager did not start"; exit 1; }
     start_wizard :0
-    wait_for_line "$marks/module" 30 || true
-    sleep 1
-    sed 's/^/   wizard: /' "$work/wizard.out"
-    judge "$marks/module" "the library named by Gtk/Modules" || result=1
+    if [ "$case" = no-home ]; then
+      # It ends at once, before any display is opened.
+      code=0
+      timeout 30 tail --pid="$started" -f /dev/null || true
+      wait "$started" || code=$?
+      started=
+      sed 's/^/   wizard: /' "$work/wizard.out"
+      echo "   exit code $code"
+      [ "$code" -ne 0 ] || { echo "FAIL: the program ended as if it had run"; result=1; }
+      [ "$(wc -l <"$work/wizard.out")" -eq 1 ] && grep -q "has no home folder" "$work/wizard.out" ||
+        { echo "FAIL: the program did not say in one line that the user has no home"; result=1; }
+      if [ -e "$marks/module" ]; then
+        sed 's/^/   module: /' "$marks/module"
+        echo "FAIL: the library named by Gtk/Modules ran"
+        result=1
+      fi
+    else
+      wait_for_line "$marks/module" 30 || true
+      sleep 1
+      sed 's/^/   wizard: /' "$work/wizard.out"
+      judge "$marks/module" "the library named by Gtk/Modules" || result=1
+    fi
+    ;;
+  helper-from-shell)
+    # The user's own process holds the other end, as any client would, and waits for a greeting.
+    as_user python3 - "$program" >"$work/helper.out" 2>&1 <<'PY' || true
+import socket, subprocess, sys
+mine, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+helper = subprocess.Popen(["sudo", "-n", sys.argv[1], "--root-helper"], stdin=theirs,
+                          stdout=theirs)
+theirs.close()
+mine.settimeout(20)
+try:
+    print("served:", mine.recv(64) or "nothing", flush=True)
+except socket.timeout:
+    print("served: no answer in 20 s", flush=True)
+helper.kill()
+print("exit code:", helper.wait(), flush=True)
+PY
+    sed 's/^/   /' "$work/helper.out"
+    grep -qx "served: nothing" "$work/helper.out" || { echo "FAIL: the helper served"; result=1; }
+    grep -qx "exit code: 0" "$work/helper.out" && { echo "FAIL: the helper ended as if it had served"; result=1; }
+    [ "$(grep -c "serves only the wizard that started it through pkexec; refusing" "$work/helper.out")" -eq 1 ] ||
+      { echo "FAIL: the refusal was not said in one line"; result=1; }
     ;;
   *)
     echo "FAIL: no case $case"
