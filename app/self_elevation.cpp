@@ -217,8 +217,8 @@ std::optional<int> SplitForDesktopUser() {
         return std::nullopt;
     }
     close(ends[1]);
-    clearenv();
     if (StartClean(ends[0])) {
+        clearenv();
         helper::Serve(ends[0], window);
     } else {
         std::perror("zeltrix-setup: the root helper cannot set up its own start");

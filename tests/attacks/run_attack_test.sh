@@ -46,7 +46,7 @@ fi
 # A /tmp of the test's own too: the display's lock and socket files are named there. The checkout
 # may lie in /tmp itself: what the test runs from it goes into the new /tmp first, made on /opt
 # and moved into place, with the runner's neighbours, which it finds beside itself.
-mount -t tmpfs -o size=64m,mode=1777 tmpfs /opt
+mount -t tmpfs -o size=256m,mode=1777 tmpfs /opt
 from=/opt/zeltrix-attack-files
 mkdir -m 0755 "$from"
 copy_program "$wizard" "$from"
