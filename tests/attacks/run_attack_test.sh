@@ -11,7 +11,9 @@
 #   directory service's account may be: the program says why and ends, and nothing runs the
 #   library, as root or at all;
 # - helper-from-shell: the helper's argument given through sudo from the user's own process, on
-#   a socket of the user's: refused with one line, and nothing is served on it.
+#   a socket of the user's: refused with one line, and nothing is served on it;
+# - window-file: the window program beside the program is the user's, writable by its group, a
+#   link, or in a folder others may write: it is never started, and the program says why.
 # With the step runner ($3), the wizard's real installation step into a parent folder the user
 # chose, run as root for the user (SUDO_UID) as sudo runs it:
 # - chosen-parent-link: in a parent folder of the user's, ZELTRIX-100 is a link to a folder only
@@ -124,6 +126,19 @@ start_display() {
 start_wizard() {
   as_user DISPLAY="$1" XAUTHORITY="${xauthority:-}" sudo -n "$program" >"$work/wizard.out" 2>&1 &
   started=$!
+}
+
+# Waits up to 30 seconds for the wizard started last to end by itself; its exit code in $code,
+# 124 if it still ran (it is then ended).
+wait_for_end() {
+  code=0
+  timeout 30 tail --pid="$started" -f /dev/null || true
+  if kill -0 "$started" 2>/dev/null; then
+    for pid in $(pgrep -P "$started" || true); do kill "$pid" 2>/dev/null || true; done
+    code=124
+  fi
+  wait "$started" || [ "$code" -eq 124 ] || code=$?
+  started=
 }
 
 # Waits up to $2 seconds for a first line in $1.
@@ -271,10 +286,7 @@ case $case in
     start_wizard :0
     if [ "$case" = no-home ]; then
       # It ends at once, before any display is opened.
-      code=0
-      timeout 30 tail --pid="$started" -f /dev/null || true
-      wait "$started" || code=$?
-      started=
+      wait_for_end
       sed 's/^/   wizard: /' "$work/wizard.out"
       echo "   exit code $code"
       [ "$code" -ne 0 ] || { echo "FAIL: the program ended as if it had run"; result=1; }
@@ -291,6 +303,34 @@ case $case in
       sed 's/^/   wizard: /' "$work/wizard.out"
       judge "$marks/module" "the library named by Gtk/Modules" || result=1
     fi
+    ;;
+  window-file)
+    # The window program beside the one sudo runs, made one that the user could have changed or
+    # replaced: root's side must not start it, with the user's rights or any.
+    start_display
+    window=$work/bin/zeltrix-setup-window
+    cp "$window" "$work/window.real"
+    for setup in "owned by the user" "writable by its group" "a link to a copy" \
+        "in a folder others may write"; do
+      install -m 0755 "$work/window.real" "$window"
+      chmod 0755 "$work/bin"
+      case $setup in
+        "owned by the user") chown "$user" "$window" ;;
+        "writable by its group") chmod 0775 "$window" ;;
+        "a link to a copy") rm "$window" && ln -s "$work/window.real" "$window" ;;
+        "in a folder others may write") chmod 0777 "$work/bin" ;;
+      esac
+      start_wizard :0
+      wait_for_end
+      chmod 0755 "$work/bin"
+      echo "-- the window program $setup: exit code $code"
+      sed 's/^/   wizard: /' "$work/wizard.out"
+      if [ "$code" -eq 0 ] || [ "$code" -eq 124 ] ||
+          ! grep -q "no window program .* that only root may change" "$work/wizard.out"; then
+        echo "FAIL: the window program $setup was started, or the refusal not said"
+        result=1
+      fi
+    done
     ;;
   helper-from-shell)
     # The user's own process holds the other end, as any client would, and waits for a greeting.
