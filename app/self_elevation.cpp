@@ -5,20 +5,30 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 extern char** environ;
 
+const char kWindowProgram[] = "zeltrix-setup-window";
+const char kHelperSocketArgument[] = "--helper-socket";
+
 namespace {
+
+// The root side's descriptor limit: its socket, the standard ones and the few a walk holds.
+constexpr rlim_t kHelperDescriptors = 64;
 
 // pkexec's own words (not translated) for the ends that its exit code 127 lumps together.
 const char kNoAgent[] = "No authentication agent found";
@@ -168,9 +178,15 @@ std::vector<std::string> WindowEnvironment(const std::vector<std::string>& given
 std::optional<int> SplitForDesktopUser() {
     if (geteuid() != 0)
         return std::nullopt;
-    const std::optional<xdg::User> user = xdg::UserActedFor();
-    if (!user)
+    const xdg::ActingFor acting = xdg::UserActedFor();
+    if (!acting.refusal.empty()) {
+        std::fprintf(stderr, "zeltrix-setup: started as root for a user who cannot be used: %s; "
+                     "not starting\n", acting.refusal.c_str());
+        return 1;
+    }
+    if (!acting.user)
         return std::nullopt;
+    const xdg::User& user = *acting.user;
     const std::vector<std::string> given = CurrentEnvironment();
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
@@ -184,13 +200,13 @@ std::optional<int> SplitForDesktopUser() {
     }
     if (window == 0) {
         close(ends[0]);
-        if (!xdg::DropToUser(*user)) {
+        if (!xdg::DropToUser(user)) {
             std::fprintf(stderr, "zeltrix-setup: cannot take on the rights of user %u\n",
-                         static_cast<unsigned>(user->uid));
+                         static_cast<unsigned>(user.uid));
             _exit(1);
         }
         // Read with the user's rights, now that they are this process's.
-        const std::vector<std::string> environment = WindowEnvironment(given, *user);
+        const std::vector<std::string> environment = WindowEnvironment(given, user);
         clearenv();
         for (const std::string& entry : environment) {
             const size_t equals = entry.find('=');
@@ -201,10 +217,98 @@ std::optional<int> SplitForDesktopUser() {
         return std::nullopt;
     }
     close(ends[1]);
-    clearenv();
-    helper::Serve(ends[0], window);
+    if (StartClean(ends[0])) {
+        clearenv();
+        helper::Serve(ends[0], window);
+    } else {
+        std::perror("zeltrix-setup: the root helper cannot set up its own start");
+    }
     close(ends[0]);
     return WaitFor(window);
+}
+
+std::optional<pid_t> HelperStartedByWindow(int fd) {
+    if (std::getenv("SUDO_UID") != nullptr || std::getenv("DOAS_USER") != nullptr)
+        return std::nullopt;
+    int type = 0;
+    socklen_t size = sizeof type;
+    if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_SEQPACKET)
+        return std::nullopt;
+    ucred peer{};
+    size = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.pid != getppid())
+        return std::nullopt;
+    const char* pkexecUid = std::getenv("PKEXEC_UID");
+    if (pkexecUid == nullptr)
+        return std::nullopt;
+    const char* end = pkexecUid + std::strlen(pkexecUid);
+    unsigned long long uid = 0;
+    const std::from_chars_result parsed = std::from_chars(pkexecUid, end, uid);
+    if (parsed.ec != std::errc() || parsed.ptr != end || pkexecUid == end || uid != peer.uid)
+        return std::nullopt;
+    return peer.pid;
+}
+
+bool StartClean(int socket) {
+    const rlimit noCore{0, 0};
+    const rlimit descriptors{kHelperDescriptors, kHelperDescriptors};
+    if (setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_NOFILE, &descriptors) != 0)
+        return false;
+    rlimit size{RLIM_INFINITY, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &size) != 0) {
+        // A root without CAP_SYS_RESOURCE (as in some containers) cannot raise a hard limit: the
+        // soft one goes as far as that.
+        if (errno != EPERM || getrlimit(RLIMIT_FSIZE, &size) != 0)
+            return false;
+        size.rlim_cur = size.rlim_max;
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+            return false;
+    }
+    if (prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0 || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR ||
+        chdir("/") != 0)
+        return false;
+    umask(022);
+    if (socket > STDERR_FILENO + 1 && close_range(STDERR_FILENO + 1, socket - 1, 0) != 0)
+        return false;
+    return close_range(socket > STDERR_FILENO ? socket + 1 : STDERR_FILENO + 1, ~0U, 0) == 0;
+}
+
+int StartWindow(int argc, char** argv, bool startedAsRoot) {
+    const std::string self = ThisProgram();
+    const size_t slash = self.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : self.substr(0, slash);
+    const std::string program = folder + "/" + kWindowProgram;
+    // No one but root (or the user who started a program of their own) may change the file or
+    // put another in its place.
+    const auto safe = [startedAsRoot](const struct stat& status) {
+        const bool owner = status.st_uid == 0 || (!startedAsRoot && status.st_uid == getuid());
+        return owner && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    };
+    struct stat folderStatus;
+    struct stat programStatus;
+    if (folder.empty() || stat(folder.c_str(), &folderStatus) != 0 || !safe(folderStatus) ||
+        lstat(program.c_str(), &programStatus) != 0 || !S_ISREG(programStatus.st_mode) ||
+        !safe(programStatus)) {
+        std::fprintf(stderr, "zeltrix-setup: no window program %s that only %s may change\n",
+                     program.c_str(), startedAsRoot ? "root" : "root or this user");
+        return 1;
+    }
+    std::vector<std::string> words = {argc > 0 ? argv[0] : program};
+    const int connection = helper::ConnectionDescriptor();
+    if (connection >= 0) {
+        // Kept open across the start of the window program, which closes it for its own children.
+        fcntl(connection, F_SETFD, 0);
+        words.push_back(kHelperSocketArgument);
+        words.push_back(std::to_string(connection));
+    }
+    for (int i = 1; i < argc; ++i) words.push_back(argv[i]);
+    std::vector<char*> arguments;
+    for (std::string& word : words) arguments.push_back(&word[0]);
+    arguments.push_back(nullptr);
+    execv(program.c_str(), arguments.data());
+    std::fprintf(stderr, "zeltrix-setup: cannot start %s (%s)\n", program.c_str(),
+                 std::strerror(errno));
+    return 1;
 }
 
 std::vector<std::string> HelperCommand(const std::string& pkexec, const std::string& program) {

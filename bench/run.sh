@@ -135,10 +135,11 @@ row "private memory growth during install (worst of heap, RssAnon, Private_Dirty
   "$(awk -v b="$worst_growth" 'BEGIN { print b / 1024 }')" \
   "$(awk -v b="$payload_bytes" 'BEGIN { print b / 1024 }')" KiB under 1024
 
-# Size, while the build is whole.
-setup_bytes=$(stat -c %s "$build/zeltrix-setup")
+# Size, while the build is whole: the wizard's window program (the program that users start, and
+# that runs as root, carries the payload too, with no toolkit).
+setup_bytes=$(stat -c %s "$build/zeltrix-setup-window")
 minimal_bytes=$(stat -c %s "$build/bench/startup_minimal")
-row "size of zeltrix-setup vs payload + minimal program" \
+row "size of zeltrix-setup-window vs payload + minimal program" \
   "$(awk -v b="$setup_bytes" 'BEGIN { print b / 1048576 }')" \
   "$(awk -v b="$((payload_bytes + minimal_bytes))" 'BEGIN { print b / 1048576 }')" MiB none
 

@@ -618,6 +618,17 @@ bool Connect(int fd) {
     return true;
 }
 
+bool Adopt(int fd) {
+    int type = 0;
+    socklen_t size = sizeof type;
+    if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 ||
+        type != SOCK_SEQPACKET || fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) {
+        return false;
+    }
+    g_connection = fd;
+    return true;
+}
+
 bool Connected() {
     return g_connection >= 0;
 }

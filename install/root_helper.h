@@ -83,6 +83,9 @@ int Serve(int fd, pid_t window);
 // Takes a connected socket to a helper: reads its greeting. False (and the socket closed) when
 // the other side is no helper that is ready.
 bool Connect(int fd);
+// Takes a socket that a helper already greeted on (the window program's, handed to it); closed
+// on exec from then on. False when `fd` is no such socket.
+bool Adopt(int fd);
 bool Connected();
 // The helper's descriptor, to be closed in a child that must not hold it.
 int ConnectionDescriptor();

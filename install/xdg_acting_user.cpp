@@ -34,17 +34,41 @@ std::optional<uid_t> ParseUid(const char* text) {
     return static_cast<uid_t>(value);
 }
 
-std::optional<xdg::User> LookUpUser(uid_t uid) {
+// The password database's entry for a uid (name null) or a name; a refusal saying why there is
+// none that can be used.
+xdg::ActingFor LookUpUser(uid_t uid, const char* name) {
+    const std::string who = name != nullptr ? "user " + std::string(name)
+                                            : "user with id " + std::to_string(uid);
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
     passwd entry;
     passwd* found = nullptr;
     int error;
-    while ((error = getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE) {
+    for (;;) {
+        error = name != nullptr
+                    ? getpwnam_r(name, &entry, buffer.data(), buffer.size(), &found)
+                    : getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found);
+        if (error != ERANGE) {
+            break;
+        }
         buffer.resize(buffer.size() * 2);
     }
-    if (error != 0 || found == nullptr || entry.pw_dir == nullptr || entry.pw_dir[0] != '/') {
-        return std::nullopt;
+    xdg::ActingFor acting;
+    if (error != 0) {
+        acting.refusal = "the password database could not be read for " + who + " (" +
+                         std::strerror(error) + ")";
+        return acting;
+    }
+    if (found == nullptr) {
+        acting.refusal = "no " + who + " in the password database";
+        return acting;
+    }
+    if (entry.pw_uid == 0) {
+        return acting;  // root for root: its own window
+    }
+    if (entry.pw_dir == nullptr || entry.pw_dir[0] != '/') {
+        acting.refusal = "the " + who + " has no home folder in the password database";
+        return acting;
     }
     xdg::User user;
     user.uid = entry.pw_uid;
@@ -64,7 +88,8 @@ std::optional<xdg::User> LookUpUser(uid_t uid) {
             count = previous * 2;
         }
     }
-    return user;
+    acting.user = user;
+    return acting;
 }
 
 }  // namespace
@@ -89,21 +114,41 @@ bool DropToUser(const User& user) {
     return setuid(0) != 0 && setgid(0) != 0;
 }
 
-std::optional<User> UserActedFor(uid_t effectiveUid, const char* sudoUid, const char* pkexecUid) {
+ActingFor UserActedFor(uid_t effectiveUid, const char* sudoUid, const char* pkexecUid,
+                       const char* doasUser) {
     if (effectiveUid != 0) {
-        return std::nullopt;
+        return {};
     }
     // sudo sets SUDO_UID itself, over any value the caller had; PKEXEC_UID passes unchanged
-    // through `sudo -E`, so it counts only where sudo was not used.
-    const std::optional<uid_t> uid = ParseUid(sudoUid != nullptr ? sudoUid : pkexecUid);
-    if (!uid || *uid == 0) {
-        return std::nullopt;
+    // through `sudo -E`, so it counts only where sudo was not used. doas names the user instead.
+    const char* variable = sudoUid != nullptr ? "SUDO_UID" : "PKEXEC_UID";
+    const char* value = sudoUid != nullptr ? sudoUid : pkexecUid;
+    if (value == nullptr) {
+        if (doasUser == nullptr) {
+            return {};
+        }
+        if (doasUser[0] == '\0') {
+            ActingFor acting;
+            acting.refusal = "DOAS_USER names no user";
+            return acting;
+        }
+        return LookUpUser(0, doasUser);
     }
-    return LookUpUser(*uid);
+    const std::optional<uid_t> uid = ParseUid(value);
+    if (!uid) {
+        ActingFor acting;
+        acting.refusal = std::string(variable) + " is not a user id";
+        return acting;
+    }
+    if (*uid == 0) {
+        return {};
+    }
+    return LookUpUser(*uid, nullptr);
 }
 
-std::optional<User> UserActedFor() {
-    return UserActedFor(geteuid(), std::getenv("SUDO_UID"), std::getenv("PKEXEC_UID"));
+ActingFor UserActedFor() {
+    return UserActedFor(geteuid(), std::getenv("SUDO_UID"), std::getenv("PKEXEC_UID"),
+                        std::getenv("DOAS_USER"));
 }
 
 }  // namespace xdg

@@ -20,12 +20,19 @@ struct User {
     std::vector<gid_t> groups;
 };
 
-// The user named by SUDO_UID, or by PKEXEC_UID where SUDO_UID is unset, when the effective user is
-// root and that user exists, is not root and has an absolute home. Nothing otherwise, so a root
-// login, a plain user, and a variable naming root or nobody known keep the process's own folders.
-std::optional<User> UserActedFor();
+// Whom root acts for. The user named by SUDO_UID, else by PKEXEC_UID, else by DOAS_USER (a name),
+// when the effective user is root. No user and no refusal for a plain user, a root login (none
+// of them set) and a variable naming root: the process keeps its own folders. A refusal, saying
+// why, when a variable is set but names no usable user (not a user id, no such user, no absolute
+// home, the name service failing): root must then not go on for anyone.
+struct ActingFor {
+    std::optional<User> user;
+    std::string refusal;
+};
+ActingFor UserActedFor();
 // The same decision from given values (null: variable unset), for any effective user.
-std::optional<User> UserActedFor(uid_t effectiveUid, const char* sudoUid, const char* pkexecUid);
+ActingFor UserActedFor(uid_t effectiveUid, const char* sudoUid, const char* pkexecUid,
+                       const char* doasUser);
 
 // In a child just forked: takes on the user's groups, gid and uid, in that order, and checks that
 // root cannot be taken back. False when any of it failed; the child must then end at once.

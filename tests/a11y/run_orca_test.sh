@@ -14,6 +14,8 @@ set -euo pipefail
 wizard=$(realpath "$1")
 shift
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/common/program_files.sh
+source "$here/../common/program_files.sh"
 desktop_user=
 if [ "${1:-}" = --desktop-user ]; then
   desktop_user=1
@@ -45,8 +47,8 @@ if [ -n "$desktop_user" ]; then
   # The wizard and the test's scripts in a folder the user can read, copied before the private
   # /root hides a checkout in root's home; and a sudoers entry for the wizard alone.
   mkdir -p "$top/bin" "$top/sudoers.d" "$top/tests"
-  cp "$wizard" "$top/bin/zeltrix-setup"
-  chmod 0755 "$top/bin" "$top/bin/zeltrix-setup"
+  copy_program "$wizard" "$top/bin"
+  chmod 0755 "$top/bin"
   wizard=$top/bin/zeltrix-setup
   cp -r "$here/../a11y" "$here/../elevate" "$top/tests/"
   chmod -R a+rX "$top/tests"

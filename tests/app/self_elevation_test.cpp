@@ -1,6 +1,8 @@
 #include "app/self_elevation.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -83,6 +85,63 @@ TEST(PkexecEnd, ReadsTheExitCodeAndPkexecsWords) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.errors);
         EXPECT_EQ(ReadPkexecEnd(c.code, c.errors), c.outcome);
+    }
+}
+
+// The helper's argument is served only on the socket of the process that started it, which
+// pkexec names in PKEXEC_UID: each case runs HelperStartedByWindow in a child (or a grandchild)
+// of the process that made the socket pair, with the environment the case gives.
+TEST(HelperStartedByWindow, OnlyForItsParentsSocketThroughPkexec) {
+    const std::string me = std::to_string(getuid());
+    const std::string other = std::to_string(getuid() + 1);
+    const struct {
+        const char* label;
+        int type;
+        const char* pkexecUid;  // null: unset
+        const char* sudoUid;
+        const char* doasUser;
+        bool grandchild;  // the socket's peer is not the checking process's parent
+        bool served;
+    } cases[] = {
+        {"pkexec for the parent", SOCK_SEQPACKET, me.c_str(), nullptr, nullptr, false, true},
+        {"no PKEXEC_UID", SOCK_SEQPACKET, nullptr, nullptr, nullptr, false, false},
+        {"PKEXEC_UID of another", SOCK_SEQPACKET, other.c_str(), nullptr, nullptr, false, false},
+        {"PKEXEC_UID not a number", SOCK_SEQPACKET, "x", nullptr, nullptr, false, false},
+        {"empty PKEXEC_UID", SOCK_SEQPACKET, "", nullptr, nullptr, false, false},
+        {"through sudo", SOCK_SEQPACKET, me.c_str(), me.c_str(), nullptr, false, false},
+        {"through doas", SOCK_SEQPACKET, me.c_str(), nullptr, "alice", false, false},
+        {"a stream socket", SOCK_STREAM, me.c_str(), nullptr, nullptr, false, false},
+        {"the peer not its parent", SOCK_SEQPACKET, me.c_str(), nullptr, nullptr, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, c.type, 0, ends), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ends[0]);
+            if (c.grandchild) {
+                const pid_t grandchild = fork();
+                if (grandchild != 0) {
+                    int status = 0;
+                    waitpid(grandchild, &status, 0);
+                    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 3);
+                }
+            }
+            clearenv();
+            if (c.pkexecUid != nullptr) setenv("PKEXEC_UID", c.pkexecUid, 1);
+            if (c.sudoUid != nullptr) setenv("SUDO_UID", c.sudoUid, 1);
+            if (c.doasUser != nullptr) setenv("DOAS_USER", c.doasUser, 1);
+            const std::optional<pid_t> window = HelperStartedByWindow(ends[1]);
+            _exit(!window ? 1 : *window == getppid() ? 0 : 2);
+        }
+        close(ends[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(ends[0]);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.served ? 0 : 1);
     }
 }
 

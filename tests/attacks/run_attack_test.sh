@@ -6,7 +6,14 @@
 # - atspi-unixexec: no session bus, and the display's root-window property AT_SPI_BUS names a
 #   unixexec: address; the program it names must never run as root;
 # - xsettings-module: an XSETTINGS manager of the user's publishes Gtk/Modules naming a library of
-#   the user's; its constructor must never run as root.
+#   the user's; its constructor must never run as root;
+# - no-home: the same, for a user whose home field in the password database is empty, as a
+#   directory service's account may be: the program says why and ends, and nothing runs the
+#   library, as root or at all;
+# - helper-from-shell: the helper's argument given through sudo from the user's own process, on
+#   a socket of the user's: refused with one line, and nothing is served on it;
+# - window-file: the window program beside the program is the user's, writable by its group, a
+#   link, or in a folder others may write: it is never started, and the program says why.
 # With the step runner ($3), the wizard's real installation step into a parent folder the user
 # chose, run as root for the user (SUDO_UID) as sudo runs it:
 # - chosen-parent-link: in a parent folder of the user's, ZELTRIX-100 is a link to a folder only
@@ -29,6 +36,8 @@ runner=${3:+$(realpath "$3")}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/common/real_users.sh
 source "$here/../common/real_users.sh"
+# shellcheck source=tests/common/program_files.sh
+source "$here/../common/program_files.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: needs root, to make a user with a sudoers entry for the wizard and run it with sudo"
@@ -41,10 +50,11 @@ fi
 # A /tmp of the test's own too: the display's lock and socket files are named there. The checkout
 # may lie in /tmp itself: what the test runs from it goes into the new /tmp first, made on /opt
 # and moved into place, with the runner's neighbours, which it finds beside itself.
-mount -t tmpfs -o size=64m,mode=1777 tmpfs /opt
+mount -t tmpfs -o size=256m,mode=1777 tmpfs /opt
 from=/opt/zeltrix-attack-files
 mkdir -m 0755 "$from"
-cp "$wizard" "$here/display_recorder.py" "$here/xsettings_manager.c" "$from/"
+copy_program "$wizard" "$from"
+cp "$here/display_recorder.py" "$here/xsettings_manager.c" "$from/"
 if [ -n "$runner" ]; then
   for file in "$runner" "$(dirname "$runner")"/{step_runner,libfault_injector.so}; do
     [ ! -e "$file" ] || cp "$file" "$from/"
@@ -54,7 +64,7 @@ mount --move /opt /tmp
 from=/tmp/zeltrix-attack-files
 # The folder the test started in may be gone from sight with the old /tmp.
 cd "$from"
-wizard=$from/$(basename "$wizard")
+wizard=$from/zeltrix-setup
 here=$from
 runner=${runner:+$from/$(basename "$runner")}
 mount -t tmpfs -o size=64m,mode=0755 tmpfs /opt
@@ -87,7 +97,7 @@ chmod 0755 "$home"
 uid=$(id -u "$user")
 runuser -u "$user" -- mkdir -p "$home/Desktop" "$home/.local/share/applications"
 mkdir -m 0755 "$work/bin"
-cp "$wizard" "$work/bin/zeltrix-setup"
+copy_program "$wizard" "$work/bin"
 program=$work/bin/zeltrix-setup
 printf '%s ALL=(root) NOPASSWD: %s\n' "$user" "$program" >"$sudoers"
 chmod 0440 "$sudoers"
@@ -96,9 +106,10 @@ visudo -cq -f "$sudoers"
 marks=$work/marks
 install -d -m 0777 "$marks"
 
+# The user's rights and groups alone: runuser would refuse an account whose home field is empty.
 as_user() {
-  runuser -u "$user" -- env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin \
-    LANG=C.UTF-8 "$@"
+  setpriv --reuid="$user" --regid="$user" --init-groups \
+    env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"
 }
 
 # A display of the test's own, :0 in this network namespace, whose cookie the user has.
@@ -117,6 +128,19 @@ start_display() {
 start_wizard() {
   as_user DISPLAY="$1" XAUTHORITY="${xauthority:-}" sudo -n "$program" >"$work/wizard.out" 2>&1 &
   started=$!
+}
+
+# Waits up to 30 seconds for the wizard started last to end by itself; its exit code in $code,
+# 124 if it still ran (it is then ended).
+wait_for_end() {
+  code=0
+  timeout 30 tail --pid="$started" -f /dev/null || true
+  if kill -0 "$started" 2>/dev/null; then
+    for pid in $(pgrep -P "$started" || true); do kill "$pid" 2>/dev/null || true; done
+    code=124
+  fi
+  wait "$started" || [ "$code" -eq 124 ] || code=$?
+  started=
 }
 
 # Waits up to $2 seconds for a first line in $1.
@@ -274,8 +298,12 @@ case $case in
     sed 's/^/   wizard: /' "$work/wizard.out"
     judge "$marks/atspi" "the program named by AT_SPI_BUS" || result=1
     ;;
-  xsettings-module)
+  xsettings-module | no-home)
     start_display
+    if [ "$case" = no-home ]; then
+      sed -i "s|^\($user:[^:]*:[^:]*:[^:]*:[^:]*\):[^:]*:|\1::|" /etc/passwd
+      echo "-- the user in the password database: $(getent passwd "$user")"
+    fi
     cc -o "$work/xsettings_manager" "$here/xsettings_manager.c" -lX11
     printf '#include <stdio.h>\n#include <unistd.h>\n__attribute__((constructor)) static void Ran(void) {\n  FILE* f = fopen("%s/module", "a");\n  if (f) { fprintf(f, "%%d %%d euid %%d\\n", (int)getuid(), (int)getpid(), (int)geteuid()); fclose(f); }\n}\n' \
       "$marks" >"$work/module.c"
@@ -285,10 +313,75 @@ case $case in
       >"$work/manager.out" &
     wait_for_line "$work/manager.out" 10 || { echo "FAIL: the XSETTINGS manager did not start"; exit 1; }
     start_wizard :0
-    wait_for_line "$marks/module" 30 || true
-    sleep 1
-    sed 's/^/   wizard: /' "$work/wizard.out"
-    judge "$marks/module" "the library named by Gtk/Modules" || result=1
+    if [ "$case" = no-home ]; then
+      # It ends at once, before any display is opened.
+      wait_for_end
+      sed 's/^/   wizard: /' "$work/wizard.out"
+      echo "   exit code $code"
+      [ "$code" -ne 0 ] || { echo "FAIL: the program ended as if it had run"; result=1; }
+      [ "$(wc -l <"$work/wizard.out")" -eq 1 ] && grep -q "has no home folder" "$work/wizard.out" ||
+        { echo "FAIL: the program did not say in one line that the user has no home"; result=1; }
+      if [ -e "$marks/module" ]; then
+        sed 's/^/   module: /' "$marks/module"
+        echo "FAIL: the library named by Gtk/Modules ran"
+        result=1
+      fi
+    else
+      wait_for_line "$marks/module" 30 || true
+      sleep 1
+      sed 's/^/   wizard: /' "$work/wizard.out"
+      judge "$marks/module" "the library named by Gtk/Modules" || result=1
+    fi
+    ;;
+  window-file)
+    # The window program beside the one sudo runs, made one that the user could have changed or
+    # replaced: root's side must not start it, with the user's rights or any.
+    start_display
+    window=$work/bin/zeltrix-setup-window
+    cp "$window" "$work/window.real"
+    for setup in "owned by the user" "writable by its group" "a link to a copy" \
+        "in a folder others may write"; do
+      install -m 0755 "$work/window.real" "$window"
+      chmod 0755 "$work/bin"
+      case $setup in
+        "owned by the user") chown "$user" "$window" ;;
+        "writable by its group") chmod 0775 "$window" ;;
+        "a link to a copy") rm "$window" && ln -s "$work/window.real" "$window" ;;
+        "in a folder others may write") chmod 0777 "$work/bin" ;;
+      esac
+      start_wizard :0
+      wait_for_end
+      chmod 0755 "$work/bin"
+      echo "-- the window program $setup: exit code $code"
+      sed 's/^/   wizard: /' "$work/wizard.out"
+      if [ "$code" -eq 0 ] || [ "$code" -eq 124 ] ||
+          ! grep -q "no window program .* that only root may change" "$work/wizard.out"; then
+        echo "FAIL: the window program $setup was started, or the refusal not said"
+        result=1
+      fi
+    done
+    ;;
+  helper-from-shell)
+    # The user's own process holds the other end, as any client would, and waits for a greeting.
+    as_user python3 - "$program" >"$work/helper.out" 2>&1 <<'PY' || true
+import socket, subprocess, sys
+mine, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+helper = subprocess.Popen(["sudo", "-n", sys.argv[1], "--root-helper"], stdin=theirs,
+                          stdout=theirs)
+theirs.close()
+mine.settimeout(20)
+try:
+    print("served:", mine.recv(64) or "nothing", flush=True)
+except socket.timeout:
+    print("served: no answer in 20 s", flush=True)
+helper.kill()
+print("exit code:", helper.wait(), flush=True)
+PY
+    sed 's/^/   /' "$work/helper.out"
+    grep -qx "served: nothing" "$work/helper.out" || { echo "FAIL: the helper served"; result=1; }
+    grep -qx "exit code: 0" "$work/helper.out" && { echo "FAIL: the helper ended as if it had served"; result=1; }
+    [ "$(grep -c "serves only the wizard that started it through pkexec; refusing" "$work/helper.out")" -eq 1 ] ||
+      { echo "FAIL: the refusal was not said in one line"; result=1; }
     ;;
   *)
     echo "FAIL: no case $case"

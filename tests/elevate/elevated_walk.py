@@ -149,6 +149,10 @@ def install():
             fail(f"{path} belongs to uid {os.lstat(path).st_uid}, not to root")
         elif MODES and os.lstat(path).st_mode & 0o7777 != mode:
             fail(f"{path} has mode {os.lstat(path).st_mode & 0o7777:o}, not {mode:o}")
+    # The carried program whole, whatever limits the user set (it is always this size).
+    program = "/opt/ZELTRIX-100/ZELTRIX-100.exe"
+    if os.path.exists(program) and os.lstat(program).st_size != 9666560:
+        fail(f"{program} is {os.lstat(program).st_size} bytes, not the whole 9666560")
     for link in LINKS:
         if not os.path.exists(link):
             fail(f"the installation left no {link}")

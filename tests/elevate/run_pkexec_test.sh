@@ -17,11 +17,19 @@
 # - umask-000: the allowed user's walk with umask 000, which pkexec passes on: the folder and the
 #   program are 0755 and the database 0644 all the same;
 # - dialog-names: what polkit is asked to allow, which its dialog shows: the program itself,
-#   started as the helper, not /usr/bin/env.
+#   started as the helper, not /usr/bin/env;
+# - limits: the allowed user's walk with ulimit -f 2000 and ulimit -c unlimited: the installation
+#   completes, the program whole, and leaves no core file.
+# In every walk the helper is read while it serves: no toolkit library mapped, its own limits, in
+# /, no descriptor but its socket and the standard ones.
 set -euo pipefail
 wizard=$(realpath "$1")
 try=${2:-all}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/common/program_files.sh
+source "$here/../common/program_files.sh"
+# shellcheck source=tests/common/root_side.sh
+source "$here/../common/root_side.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: needs root: it makes test users and runs setuid pkexec against its own polkitd"
@@ -47,7 +55,7 @@ cleanup() {
 trap cleanup EXIT
 # The wizard, and the test's scripts from here on, where every user reads them and the private
 # /root cannot hide them: the checkout may be in root's home.
-mkdir -p "$top/bin" && cp "$wizard" "$top/bin/zeltrix-setup" && chmod 0755 "$top" "$top/bin"
+mkdir -p "$top/bin" && copy_program "$wizard" "$top/bin" && chmod 0755 "$top" "$top/bin"
 wizard=$top/bin/zeltrix-setup
 mkdir -p "$top/tests"
 cp -r "$here/../a11y" "$here/../elevate" "$top/tests/"
@@ -145,11 +153,12 @@ planted=(LD_LIBRARY_PATH="$top/planted" LD_PRELOAD= GTK_MODULES=zeltrix-planted
          GDK_PIXBUF_MODULE_FILE="$top/planted/loaders.cache" GCONV_PATH="$top/planted"
          XDG_DATA_DIRS="$top/planted:/usr/share")
 user_umask=022
+user_limits=:
 as_user() {  # NAME UID HOME COMMAND...
   local name=$1 uid=$2 home=$3
   shift 3
   setpriv --reuid="$uid" --regid="$uid" --init-groups \
-    sh -c 'umask "$0" && exec "$@"' "$user_umask" env -i HOME="$home" USER="$name" LOGNAME="$name" SHELL=/bin/bash PATH=/usr/bin:/bin DISPLAY=:0 \
+    sh -c 'umask "$0" && eval "$1" && shift && exec "$@"' "$user_umask" "$user_limits" env -i HOME="$home" USER="$name" LOGNAME="$name" SHELL=/bin/bash PATH=/usr/bin:/bin DISPLAY=:0 \
     LANG=C.UTF-8 LC_MESSAGES=C.UTF-8 LANGUAGE=en "${planted[@]}" "$@"
 }
 mkdir -p "$top/count" && chmod 0777 "$top/count"
@@ -176,12 +185,14 @@ starts() { [ -f "$top/count/$1" ] && wc -l <"$top/count/$1" || echo 0; }
 # The allowed user's walk: the window the user's, the helper root's, started by pkexec as the
 # program itself. The walk tells the wizard's process; its helper is read here, as root.
 allowed_walk() {
-  rm -f "$top/count/pkexec" "$top/count/wizard-pid" "$top/count/wizard-pids" "$top/count/helper"
+  rm -f "$top/count/pkexec" "$top/count/wizard-pid" "$top/count/wizard-pids" "$top/count/helper" \
+    "$top/count/root-side"
   ( for _ in $(seq 300); do
       if [ -s "$top/count/wizard-pid" ]; then
         for child in $(pgrep -P "$(cat "$top/count/wizard-pid")" || true); do
           { awk '/^Uid:/ { print $2, $3 }' "/proc/$child/status"
             tr '\0' ' ' <"/proc/$child/cmdline"; echo; } >"$top/count/helper.tmp" || continue
+          record_root_side "$child" "$top/count/root-side" || continue
           mv "$top/count/helper.tmp" "$top/count/helper"
           exit 0
         done
@@ -203,6 +214,7 @@ allowed_walk() {
     [ "$(head -n1 "$top/count/helper")" = "0 0" ] || fail "the helper does not run as root"
     [ "$(sed -n 2p "$top/count/helper")" = "$wizard --root-helper " ] ||
       fail "the helper is not the program started with its helper argument"
+    judge_root_side "$top/count/root-side" || fail "the helper is not clean"
   else
     fail "the wizard's helper could not be found"
   fi
@@ -223,6 +235,15 @@ finish() {
 }
 
 case $try in
+  limits)
+    echo "== allowed user with ulimit -f 2000 and ulimit -c unlimited: the installation completes"
+    user_limits=$(user_size_limit 2000)" && ulimit -c unlimited"
+    cd "$top/count"
+    allowed_walk
+    cores=$(find / /root /opt "$top/count" "$allowed_home" -maxdepth 1 -name 'core*' 2>/dev/null || true)
+    [ -z "$cores" ] || fail "core files were left: $cores"
+    finish "with the user's limits the installation completed and left no core file"
+    ;;
   umask-000)
     echo "== allowed user with umask 000: the installation's modes are fixed"
     user_umask=000

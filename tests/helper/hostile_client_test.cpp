@@ -50,6 +50,8 @@ class Helper {
             dup2(ends[1], STDIN_FILENO);
             dup2(ends[1], STDOUT_FILENO);
             umask(0);  // as pkexec passes the caller's on
+            // As pkexec tells the program whom it runs for: this process, the helper's parent.
+            setenv("PKEXEC_UID", std::to_string(getuid()).c_str(), 1);
             if (runAs && (setgid(*runAs) != 0 || setuid(*runAs) != 0)) {
                 _exit(99);
             }

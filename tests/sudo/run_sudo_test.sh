@@ -9,13 +9,20 @@
 # reader, walks the wizard on. Needs root, sudo, desktop-file-validate, Xvfb, python3-pyatspi and
 # at-spi2-core. $2 picks what is walked: all (the default: the two above); umask-000 (the user's
 # umask 000: the installation's modes are 0755, 0755 and 0644 all the same); fresh-account (no
-# applications folder yet: it is made, the user's, with mode 0700, and the link goes in it).
+# applications folder yet: it is made, the user's, with mode 0700, and the link goes in it);
+# limits (the user's `ulimit -f 2000` and `ulimit -c unlimited`: the installation completes and
+# leaves no core file). In every walk the root side is read while it serves: no toolkit library
+# mapped, its own limits, in /, no descriptor but its socket and the standard ones.
 set -euo pipefail
 wizard=$(realpath "$1")
 try=${2:-all}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/common/real_users.sh
 source "$here/../common/real_users.sh"
+# shellcheck source=tests/common/program_files.sh
+source "$here/../common/program_files.sh"
+# shellcheck source=tests/common/root_side.sh
+source "$here/../common/root_side.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIP: needs root, to make a user with a sudoers entry and to mount a private /opt"
@@ -61,8 +68,11 @@ runuser -u "$user" -- sh -c 'printf "%s\n" "XDG_DESKTOP_DIR=\"\$HOME/Bureaublad\
 
 # The program where only root can change it, allowed to the user without a password.
 mkdir -m 0755 "$work/bin"
-cp "$wizard" "$work/bin/zeltrix-setup"
+copy_program "$wizard" "$work/bin"
 program=$work/bin/zeltrix-setup
+# Root's home of this test's own, empty, now that nothing more is read from a checkout there:
+# what lands in it is the wizard's doing, not another program's on the machine.
+mount -t tmpfs -o size=16m,mode=0700 tmpfs /root
 # The sanitizer build's settings pass too, as they do to every other test of that build.
 sanitizers=(ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS)
 {
@@ -83,24 +93,51 @@ root_listing() {
   find /root -xdev -printf '%P\n' | sort
 }
 
-# One walk of the wizard started by the user with sudo, as from their terminal with this umask.
+# The root side of this start, once its window's process runs the window program: its record.
+record_this_root_side() {
+  local record=$1 pid child
+  for _ in $(seq 600); do
+    for pid in $(pgrep -u 0 -x zeltrix-setup || true); do
+      [ "$(readlink "/proc/$pid/exe")" = "$program" ] || continue
+      for child in $(pgrep -P "$pid" || true); do
+        [ "$(readlink "/proc/$child/exe")" = "$work/bin/zeltrix-setup-window" ] || continue
+        record_root_side "$pid" "$record" && return 0
+      done
+    done
+    sleep 0.1
+  done
+}
+
+# One walk of the wizard started by the user with sudo, as from their terminal in their folder,
+# with this umask and these limits.
 user_umask=022
+user_limits=:
 walk() {
   local kind=$1
   local passed=()
   for name in "${sanitizers[@]}"; do
     [ -z "${!name:-}" ] || passed+=("$name=${!name}")
   done
-  runuser -u "$user" -- sh -c 'umask "$0" && exec "$@"' "$user_umask" \
-    "${session[@]}" "${passed[@]}" sudo -n "$program" &
+  rm -f "$out/$kind.root"
+  record_this_root_side "$out/$kind.root" &
+  local recorder=$!
+  (cd "$out" && runuser -u "$user" -- sh -c 'umask "$0" && eval "$1" && shift && exec "$@"' \
+    "$user_umask" "$user_limits" "${session[@]}" "${passed[@]}" sudo -n "$program") &
   local started=$!
   runuser -u "$user" -- "${session[@]}" AT_SPI_BUS_ADDRESS="$a11y" /usr/bin/python3 \
     "$walk_script" "$kind" "$out/$kind.log" "$out/$kind.end" ||
     fail "the $kind walk did not get through"
   wait "$started" || fail "sudo and the wizard ended with $?"
+  kill "$recorder" 2>/dev/null || true
+  wait "$recorder" 2>/dev/null || true
   echo "-- $kind log:"
   cat "$out/$kind.log"
   echo "-- $kind ended: $(cat "$out/$kind.end")"
+  if [ -s "$out/$kind.root" ]; then
+    judge_root_side "$out/$kind.root" || fail "the root side of the $kind walk is not clean"
+  else
+    fail "the root side of the $kind walk was not found"
+  fi
 }
 
 expect_log() {
@@ -184,6 +221,20 @@ fixed_modes() {
 }
 
 case $try in
+  limits)
+    echo "== The user's limits: 2000 blocks a file, core files of any size"
+    user_limits=$(user_size_limit 2000)" && ulimit -c unlimited"
+    walk install
+    listing "after the installation"
+    expect_log install "${install_log}Startmenu shortcut created (0) !!\r\n$finished"
+    fixed_modes
+    [ "$(stat -c %s /opt/ZELTRIX-100/ZELTRIX-100.exe)" -eq 9666560 ] ||
+      fail "the installed program is not whole: $(stat -c %s /opt/ZELTRIX-100/ZELTRIX-100.exe) bytes"
+    walk remove
+    expect_log remove "${remove_files}File $desktop/$link removed !\r\nFile $menu/$link removed !\r\n$removed"
+    cores=$(find / /root /opt "$out" "$home" -maxdepth 1 -name 'core*' 2>/dev/null || true)
+    [ -z "$cores" ] || fail "core files were left: $cores"
+    ;;
   umask-000)
     echo "== The user's umask 000"
     user_umask=000
