@@ -43,7 +43,8 @@ fi
 program=$1
 [ -f "$program" ] || fail "no such program: $program"
 [ -r "$program" ] && [ -w "$program" ] || fail "cannot read and replace $program"
-command -v osslsigncode >/dev/null || fail "osslsigncode is not installed (scripts/install_deps.sh --all)"
+command -v osslsigncode >/dev/null ||
+    fail "osslsigncode is not installed (scripts/install_deps.sh --all)"
 
 publisher_url=${ZELTRIX_SIGN_PUBLISHER_URL:-}
 [ -n "$publisher_url" ] || fail "ZELTRIX_SIGN_PUBLISHER_URL names no web address of the publisher"
@@ -51,7 +52,9 @@ publisher_url=${ZELTRIX_SIGN_PUBLISHER_URL:-}
     fail "ZELTRIX_SIGN_PUBLISHER_URL is no http(s) address: $publisher_url"
 timestamp_url=${ZELTRIX_SIGN_TIMESTAMP_URL:-}
 if [ -z "$timestamp_url" ] && ! $test_signature; then
-    fail "ZELTRIX_SIGN_TIMESTAMP_URL names no time-stamp server: without a time stamp the signature stops counting when the certificate expires (--test-signature signs without one, for tests only)"
+    fail "ZELTRIX_SIGN_TIMESTAMP_URL names no time-stamp server: without a time stamp the" \
+        "signature stops counting when the certificate expires (--test-signature signs" \
+        "without one, for tests only)"
 fi
 timestamp_timeout=${ZELTRIX_SIGN_TIMESTAMP_TIMEOUT:-60}
 [[ "$timestamp_timeout" =~ ^[1-9][0-9]*$ ]] ||
@@ -59,7 +62,8 @@ timestamp_timeout=${ZELTRIX_SIGN_TIMESTAMP_TIMEOUT:-60}
 
 # What the program calls itself, as Windows shows it in the file's properties.
 description=$(python3 "$top/tests/release/pe_facts.py" "$program" 2>/dev/null |
-    jq -r '.Versions[0].StringTables | to_entries[0].value.FileDescription // empty' 2>/dev/null) || true
+    jq -r '.Versions[0].StringTables | to_entries[0].value.FileDescription // empty' \
+        2>/dev/null) || true
 [ -n "$description" ] || fail "$program has no FileDescription in its version details"
 
 module=${ZELTRIX_SIGN_PKCS11_MODULE:-}
@@ -107,25 +111,27 @@ details=$(mktemp)
 trap 'rm -f "$signed" "$stamped" "$details"' EXIT
 rm -f "$signed" "$stamped"  # osslsigncode makes its output files itself
 
-# The first of the lines osslsigncode and OpenSSL printed that matches PATTERN.
-said() { grep -m 1 -E -- "$1" "$details"; }
+# Whether osslsigncode or OpenSSL printed a line that matches PATTERN.
+said() { grep -q -E -- "$1" "$details"; }
 
 # Signing and time stamp are two runs, so that a failure says which went wrong, and only the
 # wait for the server is bounded: a token may take its time.
 if ! osslsigncode sign "${key_arguments[@]}" -readpass "$secret_file" -h sha256 \
-    -n "$description" -i "$publisher_url" -in "$program" -out "$signed" >"$details" 2>&1 </dev/null ||
-    [ ! -s "$signed" ]; then
-    if said 'PIN incorrect' >/dev/null; then
+    -n "$description" -i "$publisher_url" -in "$program" -out "$signed" \
+    >"$details" 2>&1 </dev/null || [ ! -s "$signed" ]; then
+    if said 'PIN incorrect'; then
         fail "wrong PIN for the token (ZELTRIX_SIGN_PIN_FILE $secret_file)"
-    elif said 'PIN locked' >/dev/null; then
+    elif said 'PIN locked'; then
         fail "the token's PIN is locked: too many wrong PINs"
-    elif said 'Unable to load module' >/dev/null; then
-        fail "cannot load the PKCS#11 module $module: $(grep -m 1 -B 1 'Unable to load module' "$details" | head -n 1)"
-    elif said 'No matching initialized token' >/dev/null; then
+    elif said 'Unable to load module'; then
+        # The loader's own reason is the line before.
+        fail "cannot load the PKCS#11 module $module:" \
+            "$(grep -m 1 -B 1 'Unable to load module' "$details" | head -n 1)"
+    elif said 'No matching initialized token'; then
         fail "no token in $module matches $key or its certificate"
-    elif said 'private key was not found' >/dev/null; then
+    elif said 'private key was not found'; then
         fail "no private key in the token at $key"
-    elif said 'certificate was not found' >/dev/null; then
+    elif said 'certificate was not found'; then
         fail "no certificate in the token at $token_certificate"
     fi
     reason=$(grep -v -E '^\s*$|^Failed$|^Engine ".*" set\.$' "$details" | tail -n 1)
@@ -140,10 +146,13 @@ if [ -n "$timestamp_url" ]; then
     if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
         fail "the time-stamp server $timestamp_url did not answer within $timestamp_timeout s"
     elif [ "$status" -ne 0 ] || [ ! -s "$stamped" ]; then
-        if said "Connection refused|Couldn't connect|Could not resolve|Name or service not known" >/dev/null; then
+        # OpenSSL's HTTP client (osslsigncode 2.6 on) and curl's (before) say it differently.
+        if said "Connection refused|Couldn't connect|Could not resolve|Name or service not known"
+        then
             fail "cannot connect to the time-stamp server $timestamp_url"
         fi
-        reason=$(grep -v -E '^\s*$|^Failed$|^Connecting to |Use the "-t" option' "$details" | head -n 1)
+        reason=$(grep -v -E '^\s*$|^Failed$|^Connecting to |Use the "-t" option' "$details" |
+            head -n 1)
         fail "the time stamp from $timestamp_url failed: ${reason:-osslsigncode gave no reason}"
     fi
     mv -f "$stamped" "$signed"
@@ -153,5 +162,6 @@ mv -f "$signed" "$program"
 if [ -n "$timestamp_url" ]; then
     echo "signed and time-stamped ($timestamp_url): $program"
 else
-    echo "test signature, without a time stamp (it stops counting when the certificate expires; not for release): $program"
+    echo "test signature, without a time stamp (it stops counting when the certificate" \
+        "expires; not for release): $program"
 fi

@@ -100,8 +100,8 @@ token_uri="pkcs11:token=zeltrix-test;object=release-signer"
 setup softhsm2-util --init-token --free --label zeltrix-test --so-pin so-8812-0417 --pin "$pin"
 setup pkcs11-tool --module "$softhsm" --token-label zeltrix-test --login --pin "$pin" \
     --keypairgen --key-type rsa:3072 --id 01 --label release-signer
-setup env OPENSSL_CONF= openssl req -new -config "$keys/openssl.cnf" -engine pkcs11 -keyform engine \
-    -key "$token_uri;type=private;pin-value=$pin" -subj "/CN=ZELTRIX test publisher (token)" \
+setup env OPENSSL_CONF= openssl req -new -config "$keys/openssl.cnf" \
+    -engine pkcs11 -keyform engine -key "$token_uri;type=private;pin-value=$pin" -subj "/CN=ZELTRIX test publisher (token)" \
     -out "$keys/token-signer.csr"
 setup issue "$keys/token-signer.csr" code_signing "$keys/token-signer.pem"
 setup openssl x509 -in "$keys/token-signer.pem" -outform DER -out "$keys/token-signer.der"
@@ -127,8 +127,13 @@ start_authority() {  # start_authority NAME [--silent]; its port in $work/NAME.p
 }
 start_authority answering
 start_authority silent --silent
-closed_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+closed_port=$(python3 -c 'import socket
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])')
 timestamp_url=http://127.0.0.1:$(cat "$work/answering.port")/
+silent_url=http://127.0.0.1:$(cat "$work/silent.port")/
+closed_url=http://127.0.0.1:$closed_port/
 publisher_url=https://zeltrix.example/
 timeout_seconds=5
 
@@ -138,9 +143,11 @@ release=(ZELTRIX_SIGN_PKCS11_MODULE= ZELTRIX_SIGN_PKCS11_KEY= ZELTRIX_SIGN_PKCS1
     ZELTRIX_SIGN_PIN_FILE= ZELTRIX_SIGN_PKCS12= ZELTRIX_SIGN_PASSWORD_FILE=
     "ZELTRIX_SIGN_TIMESTAMP_URL=$timestamp_url" "ZELTRIX_SIGN_PUBLISHER_URL=$publisher_url"
     "ZELTRIX_SIGN_TIMESTAMP_TIMEOUT=$timeout_seconds")
-# shellcheck disable=SC2034  # the two ways, read by name in sign()
+# shellcheck disable=SC2034  # the ways to sign, read by name in sign()
 token=("ZELTRIX_SIGN_PKCS11_MODULE=$softhsm" "ZELTRIX_SIGN_PKCS11_KEY=$token_uri;type=private"
     "ZELTRIX_SIGN_PKCS11_CERT=$token_uri;type=cert" "ZELTRIX_SIGN_PIN_FILE=$keys/pin")
+# shellcheck disable=SC2034
+token_pem=("${token[@]}" "ZELTRIX_SIGN_PKCS11_CERT=$keys/token-signer.pem")
 # shellcheck disable=SC2034
 p12=("ZELTRIX_SIGN_PKCS12=$keys/signer.p12" "ZELTRIX_SIGN_PASSWORD_FILE=$keys/password")
 
@@ -170,7 +177,9 @@ verify() {
     osslsigncode verify -CAfile "$keys/ca.pem" -TSA-CAfile "$keys/ca.pem" "$@" -in "$program" \
         >"$work/verify" 2>&1 && grep -q "^Signature verification: ok" "$work/verify"
 }
-shows() { grep -qF -- "$1" "$work/verify" || { echo "  osslsigncode verify shows no \"$1\""; false; }; }
+shows() {
+    grep -qF -- "$1" "$work/verify" || { echo "  osslsigncode verify shows no \"$1\""; false; }
+}
 said() { grep -qF -- "$1" "$work/said" || { echo "  said: $(cat "$work/said")"; false; }; }
 after_expiry=$(($(date +%s) + 5 * 24 * 3600))  # the certificates are good for two days
 expires_unstamped() {
@@ -179,11 +188,13 @@ expires_unstamped() {
 changed() { ! cmp -s "$original" "$1"; }
 no_leftovers() { [ "$(find "$(dirname "$1")" -mindepth 1 | wc -l)" -eq 1 ]; }
 
-# ---- A release signature, each way.
-for way in token p12; do
+# ---- A release signature, each way: the token's key with the certificate in the token or from
+# a PEM file (a module that holds only the key), and a .p12 file.
+for way in token token_pem p12; do
     signed=$(fresh_copy "release-$way")
     expect "$way: signing succeeds" sign "$signed" "$way"
-    expect "$way: it says it signed and time-stamped" said "signed and time-stamped ($timestamp_url)"
+    expect "$way: it says it signed and time-stamped" \
+        said "signed and time-stamped ($timestamp_url)"
     expect "$way: the signature verifies" verify "$signed"
     expect "$way: the signature is SHA-256 Authenticode" shows "Message digest algorithm: SHA256"
     expect "$way: the time stamp verifies against the test TSA's CA" \
@@ -285,13 +296,13 @@ while IFS='|' read -r name says way settings; do
 done <<TABLE
 wrong PIN|wrong PIN for the token|token|ZELTRIX_SIGN_PIN_FILE=$keys/wrong-pin
 missing PKCS#11 module|no such PKCS#11 module|token|ZELTRIX_SIGN_PKCS11_MODULE=$work/missing-pkcs11.so
-a module file that is no PKCS#11 module|cannot load the PKCS#11 module|token|ZELTRIX_SIGN_PKCS11_MODULE=$keys/signer.p12
-key URI naming no token|no token in|token|ZELTRIX_SIGN_PKCS11_KEY=pkcs11:token=no-such-token;object=release-signer;type=private ZELTRIX_SIGN_PKCS11_CERT=$keys/token-signer.pem
+a file that is no PKCS#11 module|cannot load the PKCS#11 module|token|ZELTRIX_SIGN_PKCS11_MODULE=$keys/pin
+key URI naming no token|no token in|token_pem|ZELTRIX_SIGN_PKCS11_KEY=pkcs11:token=none;type=private
 key URI naming no key in the token|no private key in the token|token|ZELTRIX_SIGN_PKCS11_KEY=$token_uri-missing;type=private
 certificate URI naming nothing in the token|no certificate in the token|token|ZELTRIX_SIGN_PKCS11_CERT=$token_uri-missing;type=cert
 missing PIN file|no such PIN file|token|ZELTRIX_SIGN_PIN_FILE=$keys/missing
-time-stamp server on a closed port|cannot connect to the time-stamp server|token|ZELTRIX_SIGN_TIMESTAMP_URL=http://127.0.0.1:$closed_port/
-time-stamp server that never answers|did not answer within $timeout_seconds s|token|ZELTRIX_SIGN_TIMESTAMP_URL=http://127.0.0.1:$(cat "$work/silent.port")/
+time-stamp server on a closed port|cannot connect to the time-stamp server|token|ZELTRIX_SIGN_TIMESTAMP_URL=$closed_url
+time-stamp server that never answers|did not answer within $timeout_seconds s|token|ZELTRIX_SIGN_TIMESTAMP_URL=$silent_url
 release signature without a time-stamp server|names no time-stamp server|token|ZELTRIX_SIGN_TIMESTAMP_URL=
 no publisher address|no web address of the publisher|token|ZELTRIX_SIGN_PUBLISHER_URL=
 a token and a .p12 both given|sign with one key|token|ZELTRIX_SIGN_PKCS12=$keys/signer.p12
@@ -302,7 +313,7 @@ unreadable certificate (a folder)|no such certificate file|p12|ZELTRIX_SIGN_PKCS
 unreadable password file (a folder)|no such password file|p12|ZELTRIX_SIGN_PASSWORD_FILE=$keys/a-folder
 wrong password|wrong password|p12|ZELTRIX_SIGN_PASSWORD_FILE=$keys/wrong-password
 certificate file that is no PKCS#12|no PKCS#12 file|p12|ZELTRIX_SIGN_PKCS12=$keys/p12-signer.pem
-time-stamp server that never answers (.p12)|did not answer within $timeout_seconds s|p12|ZELTRIX_SIGN_TIMESTAMP_URL=http://127.0.0.1:$(cat "$work/silent.port")/
+time-stamp server that never answers (.p12)|did not answer within $timeout_seconds s|p12|ZELTRIX_SIGN_TIMESTAMP_URL=$silent_url
 TABLE
 
 # Read permission binds everyone but root: as root, this one runs as the plain user nobody, on
@@ -331,7 +342,8 @@ unreadable_secret_file() {  # unreadable_secret_file WAY FILE WHAT_THE_LINE_SAYS
 }
 expect "password file without read permission" \
     unreadable_secret_file p12 password "cannot read the password file"
-expect "PIN file without read permission" unreadable_secret_file token pin "cannot read the PIN file"
+expect "PIN file without read permission" \
+    unreadable_secret_file token pin "cannot read the PIN file"
 
 # ---- The signed program still installs.
 if [ ${#install_check[@]} -gt 0 ]; then

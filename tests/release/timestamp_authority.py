@@ -34,7 +34,9 @@ def main():
     parser.add_argument("--silent", action="store_true")
     options = parser.parse_args()
 
-    work = tempfile.mkdtemp(prefix="tsa-", dir=os.path.dirname(os.path.abspath(options.port_file)))
+    # Beside the port file, so that whoever removes that folder removes this one too.
+    work = tempfile.mkdtemp(prefix="tsa-",
+                            dir=os.path.dirname(os.path.abspath(options.port_file)))
     config = os.path.join(work, "tsa.cnf")
     with open(os.path.join(work, "serial"), "w") as serial:
         serial.write("01\n")
