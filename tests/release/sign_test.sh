@@ -14,6 +14,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 # shellcheck source=tests/release/checks.sh
 source "$here/checks.sh"
+# shellcheck source=tests/run/bounded.sh
+source "$top/tests/run/bounded.sh"
 original=$1
 shift
 install_check=("$@")
@@ -167,7 +169,7 @@ sign() {
         shift
     fi
     local -n settings=$way
-    "${tracer[@]}" timeout 300 env "${release[@]}" "${settings[@]}" "$@" \
+    bounded 300 "signing" "${tracer[@]}" env "${release[@]}" "${settings[@]}" "$@" \
         bash "$top/scripts/sign_windows.sh" "${switch[@]}" "$program" >"$work/said" 2>&1
 }
 # verify PROGRAM [OPTION...]: osslsigncode's account in $work/verify
