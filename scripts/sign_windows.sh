@@ -146,7 +146,7 @@ if [ -n "$timestamp_url" ]; then
     if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
         fail "the time-stamp server $timestamp_url did not answer within $timestamp_timeout s"
     elif [ "$status" -ne 0 ] || [ ! -s "$stamped" ]; then
-        # OpenSSL's HTTP client (osslsigncode 2.6 on) and curl's (before) say it differently.
+        # osslsigncode 2.5 (Debian 12) connects with curl, later ones with OpenSSL's own client.
         if said "Connection refused|Couldn't connect|Could not resolve|Name or service not known"
         then
             fail "cannot connect to the time-stamp server $timestamp_url"
