@@ -14,7 +14,7 @@ if [ "${1:-}" = --all ]; then
     libsqlite3-dev libgtest-dev googletest
     g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev
     hyperfine time xxd libx11-dev jq x11-utils
-    osslsigncode openssl icoutils strace softhsm2 libengine-pkcs11-openssl
+    osslsigncode openssl icoutils strace softhsm2 libengine-pkcs11-openssl opensc
     python3-pyatspi at-spi2-core dbus-x11
     nsis fonts-wine orca speech-dispatcher speech-dispatcher-espeak-ng
     pkexec polkitd sudo dbus desktop-file-utils

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests of the Windows installer as it is shipped: what Windows reads from it (manifest, version
 # details, symbols, size, the DLLs it imports and where the addresses of those it loads late are
-# written), signing it, that no DLL planted beside it is
-# loaded, and that two builds in two folders are the same bytes.
+# written), signing it (a key in a SoftHSM2 token and one in a .p12 file, time-stamped by a
+# local authority; the token-signed program installs under Wine), that no DLL planted beside it
+# is loaded, and that two builds in two folders are the same bytes.
 # Usage: tests/run/release_tests.sh [BUILD_FOLDER]
 # BUILD_FOLDER holds a zeltrix-setup.exe that scripts/build_windows.sh built, with or without the
 # tests; without it, the program is built into build-windows first.
