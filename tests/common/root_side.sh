@@ -32,8 +32,8 @@ root_side_section() {
 
 # judge_root_side FILE: says what in a record is not as the root side must be, a FAIL line each,
 # and returns 1 if anything was: a toolkit library mapped, a folder other than /, limits other
-# than its own (no file-size limit, no core files, 64 descriptors), a descriptor open but 0, 1, 2
-# and its one socket.
+# than its own (no file-size limit, no core files, 64 descriptors), a descriptor open but 0, 1, 2,
+# its one socket and the pidfd that tells it when its window ends.
 judge_root_side() {
   local file=$1 result=0 toolkit folder limits
   echo "-- the root side while it served:"
@@ -48,8 +48,9 @@ judge_root_side() {
   limits=$(root_side_section "$file" limits | awk '{ print $(NF-2), $(NF-1) }' | tr '\n' ' ')
   [ "$limits" = "unlimited unlimited 0 0 64 64 " ] ||
     { echo "FAIL: the root side's limits are not its own: $limits"; result=1; }
-  root_side_section "$file" descriptors | awk '$1 > 2 { n++; if ($2 !~ /^socket:/) bad = 1 }
-    END { exit (n > 1 || bad) }' ||
-    { echo "FAIL: the root side holds more than its socket and 0 to 2"; result=1; }
+  root_side_section "$file" descriptors | awk '$1 <= 2 { next }
+    $2 ~ /^socket:/ { sockets++; next } $2 ~ /pidfd/ { pidfds++; next } { bad = 1 }
+    END { exit (sockets > 1 || pidfds > 1 || bad) }' ||
+    { echo "FAIL: the root side holds more than its socket, its window's pidfd and 0 to 2"; result=1; }
   return $result
 }

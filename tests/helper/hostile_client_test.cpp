@@ -549,22 +549,26 @@ TEST_F(HostileClient, AKillOfEitherProcessLeavesNothingThatOutlivesTheNextRun) {
 }
 
 // The helper as pkexec starts it for a window's process of its own, its parent, while this test
-// holds the window's socket too, as a process of the user's that took it could.
+// holds the window's socket too, taken with pidfd_getfd as any process of the user's could.
 class WindowElsewhere {
   public:
     WindowElsewhere() {
-        int ends[2];
         int report[2];
-        if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0 ||
-            pipe2(report, O_CLOEXEC) != 0) {
+        if (pipe2(report, O_CLOEXEC) != 0) {
             return;
         }
         m_window = fork();
         if (m_window == 0) {
+            // The window makes the pair, as the wizard does, so the helper's peer is its parent.
+            int ends[2];
+            if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+                _exit(1);
+            }
             const pid_t helper = fork();
             if (helper == 0) {
                 dup2(ends[1], STDIN_FILENO);
                 dup2(ends[1], STDOUT_FILENO);
+                setenv("PKEXEC_UID", std::to_string(getuid()).c_str(), 1);
                 char* const arguments[] = {const_cast<char*>(g_program),
                                            const_cast<char*>(helper::kHelperArgument), nullptr};
                 fexecve(g_programFile, arguments, environ);
@@ -573,20 +577,24 @@ class WindowElsewhere {
             close(ends[1]);
             // Greeted, the helper serves this process; the test goes on from there.
             char greeting[64];
+            const int held[2] = {static_cast<int>(helper), ends[0]};
             if (recv(ends[0], greeting, sizeof greeting, 0) > 0 &&
-                write(report[1], &helper, sizeof helper) == sizeof helper) {
+                write(report[1], held, sizeof held) == sizeof held) {
                 for (;;) {
                     pause();
                 }
             }
             _exit(1);
         }
-        close(ends[1]);
         close(report[1]);
-        m_fd = ends[0];
-        pid_t helper = -1;
-        if (read(report[0], &helper, sizeof helper) == sizeof helper) {
-            m_helper = static_cast<int>(syscall(SYS_pidfd_open, helper, 0));
+        int held[2] = {-1, -1};
+        if (read(report[0], held, sizeof held) == sizeof held) {
+            m_helper = static_cast<int>(syscall(SYS_pidfd_open, held[0], 0));
+            const int window = static_cast<int>(syscall(SYS_pidfd_open, m_window, 0));
+            if (window >= 0) {
+                m_fd = static_cast<int>(syscall(SYS_pidfd_getfd, window, held[1], 0));
+                close(window);
+            }
         }
         close(report[0]);
         timeval limit{20, 0};
@@ -600,7 +608,7 @@ class WindowElsewhere {
         KillWindow();
         close(m_fd);
     }
-    bool Up() const { return m_helper >= 0; }
+    bool Up() const { return m_helper >= 0 && m_fd >= 0; }
     void KillWindow() {
         if (m_window > 0) {
             kill(m_window, SIGKILL);
