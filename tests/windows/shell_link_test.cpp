@@ -19,6 +19,31 @@ namespace {
 
 const std::wstring kDescription = L"J. Dravik Hardware/Software Engineering";
 
+// The case tables name their cases by `label`, in test names and in failure messages.
+template <typename Case>
+auto operator<<(std::ostream& out, const Case& testCase) -> decltype(testCase.label, out) {
+    return out << testCase.label;
+}
+
+struct CaseName {
+    template <typename Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const {
+        return info.param.label;
+    }
+};
+
+// COM on the test's thread, apartment-threaded as on the wizard's GUI thread, and a scratch folder.
+template <typename Base>
+class LinkFixture : public Base {
+  protected:
+    ComScope com_;
+    ScratchFolder scratch_;
+};
+
+using ShellLinkTest = LinkFixture<testing::Test>;
+template <typename Case>
+using LinkCaseTest = LinkFixture<testing::TestWithParam<Case>>;
+
 // An installation as the wizard lays it out: <parent>\ZELTRIX-100\ZELTRIX-100.exe.
 struct Installation {
     explicit Installation(const std::wstring& parent)
@@ -42,21 +67,13 @@ struct ParentCase {
     const wchar_t* parent;
 };
 
-void PrintTo(const ParentCase& parent, std::ostream* out) {
-    *out << parent.label;
-}
-
 const ParentCase kParents[] = {
     {"Spaces", L"Program Files"},
     {"NonAscii", L"Ünïcode ñ 日本"},
     {"Punctuation", L"Programs (x86) & 100% $HOME"},
 };
 
-class ShellLinkRoundTripTest : public testing::TestWithParam<ParentCase> {
-  protected:
-    ComScope com_;
-    ScratchFolder scratch_;
-};
+using ShellLinkRoundTripTest = LinkCaseTest<ParentCase>;
 
 TEST_P(ShellLinkRoundTripTest, LinkReadsBackAsWritten) {
     const Installation installation(scratch_ / GetParam().parent);
@@ -72,16 +89,7 @@ TEST_P(ShellLinkRoundTripTest, LinkReadsBackAsWritten) {
     EXPECT_EQ(fields.iconIndex, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parents, ShellLinkRoundTripTest, testing::ValuesIn(kParents),
-                         [](const testing::TestParamInfo<ParentCase>& info) {
-                             return std::string(info.param.label);
-                         });
-
-class ShellLinkTest : public testing::Test {
-  protected:
-    ComScope com_;
-    ScratchFolder scratch_;
-};
+INSTANTIATE_TEST_SUITE_P(Parents, ShellLinkRoundTripTest, testing::ValuesIn(kParents), CaseName());
 
 TEST_F(ShellLinkTest, SecondSaveOverwritesTheFirst) {
     const Installation installation(scratch_ / L"Program Files");
@@ -112,17 +120,13 @@ struct TargetLengthCase {
     bool saved;
 };
 
-void PrintTo(const TargetLengthCase& target, std::ostream* out) {
-    *out << target.label;
-}
-
 const TargetLengthCase kTargetLengths[] = {
     {"Longest", MAX_PATH - 1, true},
     {"OneTooLong", MAX_PATH, false},
     {"WellPast", 300, false},
 };
 
-class TargetLengthTest : public testing::TestWithParam<TargetLengthCase> {
+class TargetLengthTest : public LinkCaseTest<TargetLengthCase> {
   protected:
     // A parent folder, nested as deep as it takes, whose installation's target has `length`
     // characters; all its levels but the last exist.
@@ -138,9 +142,6 @@ class TargetLengthTest : public testing::TestWithParam<TargetLengthCase> {
         }
         return parent;
     }
-
-    ComScope com_;
-    ScratchFolder scratch_;
 };
 
 TEST_P(TargetLengthTest, LinkIsSavedOnlyWithItsWholeTarget) {
@@ -161,10 +162,7 @@ TEST_P(TargetLengthTest, LinkIsSavedOnlyWithItsWholeTarget) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, TargetLengthTest, testing::ValuesIn(kTargetLengths),
-                         [](const testing::TestParamInfo<TargetLengthCase>& info) {
-                             return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Targets, TargetLengthTest, testing::ValuesIn(kTargetLengths), CaseName());
 
 // ---- A setter that refuses its value: the shell's own link object, with one setter failing.
 
@@ -314,21 +312,13 @@ struct RefusedSetterCase {
     HRESULT failure;
 };
 
-void PrintTo(const RefusedSetterCase& refused, std::ostream* out) {
-    *out << refused.label;
-}
-
 const RefusedSetterCase kRefusedSetters[] = {
     {"Path", Setter::Path, E_INVALIDARG},
     {"WorkingDirectory", Setter::WorkingDirectory, E_OUTOFMEMORY},
     {"IconLocation", Setter::IconLocation, E_OUTOFMEMORY},
 };
 
-class RefusedSetterTest : public testing::TestWithParam<RefusedSetterCase> {
-  protected:
-    ComScope com_;
-    ScratchFolder scratch_;
-};
+using RefusedSetterTest = LinkCaseTest<RefusedSetterCase>;
 
 TEST_P(RefusedSetterTest, NoLinkAndTheSettersResult) {
     const Installation installation(scratch_ / L"Program Files");
@@ -356,29 +346,19 @@ TEST_F(ShellLinkTest, ForwardingLinkObjectSavesTheLink) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Setters, RefusedSetterTest, testing::ValuesIn(kRefusedSetters),
-                         [](const testing::TestParamInfo<RefusedSetterCase>& info) {
-                             return std::string(info.param.label);
-                         });
+                         CaseName());
 
 struct SpecialFolderCase {
     const char* label;
     int csidl;
 };
 
-void PrintTo(const SpecialFolderCase& folder, std::ostream* out) {
-    *out << folder.label;
-}
-
 const SpecialFolderCase kSpecialFolders[] = {
     {"Desktop", CSIDL_DESKTOP},
     {"StartMenu", CSIDL_STARTMENU},
 };
 
-class SpecialFolderLinkTest : public testing::TestWithParam<SpecialFolderCase> {
-  protected:
-    ComScope com_;
-    ScratchFolder scratch_;
-};
+using SpecialFolderLinkTest = LinkCaseTest<SpecialFolderCase>;
 
 // The path the wizard composes: the special folder, a separator, the link's file name.
 TEST_P(SpecialFolderLinkTest, LinkLiesDirectlyInTheFolder) {
@@ -397,9 +377,7 @@ TEST_P(SpecialFolderLinkTest, LinkLiesDirectlyInTheFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, SpecialFolderLinkTest, testing::ValuesIn(kSpecialFolders),
-                         [](const testing::TestParamInfo<SpecialFolderCase>& info) {
-                             return std::string(info.param.label);
-                         });
+                         CaseName());
 
 // ---- COM initialisation: CreateShellLink must leave the caller's thread as it found it.
 
@@ -421,10 +399,6 @@ struct ApartmentCase {
     const char* label;
     Apartment callerApartment;
 };
-
-void PrintTo(const ApartmentCase& apartment, std::ostream* out) {
-    *out << apartment.label;
-}
 
 const ApartmentCase kApartments[] = {
     {"NoCom", Apartment::None},             // CoInitialize gives S_OK
@@ -470,10 +444,7 @@ TEST_P(ComApartmentTest, CallerThreadKeepsItsApartment) {
     EXPECT_EQ(afterCallerLeft, Apartment::None);
 }
 
-INSTANTIATE_TEST_SUITE_P(Callers, ComApartmentTest, testing::ValuesIn(kApartments),
-                         [](const testing::TestParamInfo<ApartmentCase>& info) {
-                             return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Callers, ComApartmentTest, testing::ValuesIn(kApartments), CaseName());
 
 }  // namespace
 }  // namespace windows_test
