@@ -108,7 +108,8 @@ constexpr HRESULT kPathNotFoundResult = static_cast<HRESULT>(0x80070003);
 
 }  // namespace platform
 
-// Saves a shell link to target at linkPath. S_OK (0) when saved, otherwise the failing HRESULT.
+// Saves a shell link to target at linkPath. S_OK (0) when saved, otherwise the failing HRESULT;
+// a target, working folder or icon the link cannot hold saves nothing.
 // On Linux, when root acts for a user, it is written with that user's rights and belongs to them.
 HRESULT CreateShellLink(const wchar_t* target, const wchar_t* workingDir,
                         const wchar_t* description, const wchar_t* iconPath,

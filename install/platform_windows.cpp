@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cwchar>
 
 #include "install/temporary_names.h"
 
@@ -205,17 +206,27 @@ HRESULT CreateShellLink(const wchar_t* target, const wchar_t* workingDir,
     HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
                                       IID_IShellLinkW, reinterpret_cast<void**>(&link));
     if (SUCCEEDED(result)) {
-        // A bad value here only shows when the save fails, so the setters' results are not read.
-        link->SetPath(target);
-        link->SetWorkingDirectory(workingDir);
-        link->SetDescription(description);
-        link->SetIconLocation(iconPath, 0);
-
-        IPersistFile* file = nullptr;
-        result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+        // A refused target, folder or icon would give a link that starts nothing or shows no
+        // icon, saved and reported as made. SetPath gives S_FALSE for a target not there (yet),
+        // which still points at it. Without its description a link still works.
+        // A link holds its target in MAX_PATH characters, the null among them. Wine's SetPath
+        // answers S_OK to a longer one and keeps an empty or garbled path, so it is refused here.
+        result = std::wcslen(target) < MAX_PATH ? link->SetPath(target)
+                                                : HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
         if (SUCCEEDED(result)) {
-            result = file->Save(linkPath, TRUE);
-            file->Release();
+            result = link->SetWorkingDirectory(workingDir);
+        }
+        if (SUCCEEDED(result)) {
+            link->SetDescription(description);
+            result = link->SetIconLocation(iconPath, 0);
+        }
+        if (SUCCEEDED(result)) {
+            IPersistFile* file = nullptr;
+            result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+            if (SUCCEEDED(result)) {
+                result = file->Save(linkPath, TRUE);
+                file->Release();
+            }
         }
         link->Release();
     }

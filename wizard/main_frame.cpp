@@ -12,14 +12,18 @@
 
 #include "wizard/accessibility.h"
 #include "wizard/indicator_marks.h"
-#include "wizard/pictures/zeltrix_icon.xpm"
 #include "wizard/text_fit.h"
-#include "wizard/xpm_image.h"
 
 #ifdef __WXMSW__
 #include <algorithm>
 
+#include <wx/iconbndl.h>
 #include <wx/msw/wrapwin.h>
+
+#include "wizard/program_icon.h"
+#else
+#include "wizard/pictures/zeltrix_icon.xpm"
+#include "wizard/xpm_image.h"
 #endif
 
 // clang-format off
@@ -50,9 +54,15 @@ void MainFrame::DressFrame() {
     // Before any control exists, so the first page's radio marks are styled from the start.
     UsePrerenderedIndicatorMarks();
     m_language = 1;
+#ifdef __WXMSW__
+    // The .ico's own sizes, so Windows gives the title bar, Alt+Tab and the taskbar the size each
+    // needs at the display's scale instead of shrinking one picture.
+    SetIcons(wxIconBundle(wxSTRINGIZE_T(ZELTRIX_PROGRAM_ICON), nullptr));
+#else
     wxIcon icon;
     icon.CopyFromBitmap(wxBitmap(ImageFromXpm(kIconXpm)));
     SetIcon(icon);
+#endif
     SetTitle(Text(kFrameTitle));
     SetBackgroundColour(wxColour(255, 255, 255, 255));
 }

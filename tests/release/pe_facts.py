@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Reads what Windows itself reads from a program file, without Windows: the PE header's time
-stamp, the manifest and the version details. Prints them as JSON for the release tests."""
+stamp, the manifest, the version details and the icon groups with the first one's images. Prints
+them as JSON for the release tests. With --ico FILE, the images of an .ico file instead."""
 
+import hashlib
 import json
 import struct
 import subprocess
@@ -15,17 +17,53 @@ def header_time_stamp(data):
     return struct.unpack_from("<I", data, pe + 8)[0]
 
 
-def resources(path, kind):
-    """Every resource of one type, as wrestool extracts it (raw bytes)."""
+def resource_names(path, kind):
+    """The names of every resource of one type, in the file's order, as wrestool lists them."""
     listing = subprocess.run(["wrestool", "-l", f"--type={kind}", path], check=True,
                              capture_output=True, text=True).stdout.split("\n")
-    found = []
-    for line in filter(None, listing):
-        name = line.split("--name=")[1].split()[0]
-        found.append(subprocess.run(["wrestool", "-x", "--raw", f"--type={kind}",
-                                     f"--name={name}", path],
-                                    check=True, capture_output=True).stdout)
-    return found
+    return [line.split("--name=")[1].split()[0].strip("'") for line in filter(None, listing)]
+
+
+def resource(path, kind, name):
+    """One resource, as wrestool extracts it (raw bytes)."""
+    return subprocess.run(["wrestool", "-x", "--raw", f"--type={kind}", f"--name={name}", path],
+                          check=True, capture_output=True).stdout
+
+
+def resources(path, kind):
+    """Every resource of one type (raw bytes)."""
+    return [resource(path, kind, name) for name in resource_names(path, kind)]
+
+
+def image_facts(width, height, bit_count, image):
+    """One image of an icon; a width or height of 0 in an icon directory means 256."""
+    return {"Width": width or 256, "Height": height or 256, "BitCount": bit_count,
+            "Sha256": hashlib.sha256(image).hexdigest()}
+
+
+def icon_group_images(path, name):
+    """The images of one RT_GROUP_ICON, each from the RT_ICON its directory entry names."""
+    group = resource(path, 14, name)
+    count = struct.unpack_from("<H", group, 4)[0]
+    images = []
+    for entry in range(count):
+        width, height, _, _, _, bit_count, _, icon = struct.unpack_from("<BBBBHHIH", group,
+                                                                        6 + 14 * entry)
+        images.append(image_facts(width, height, bit_count, resource(path, 3, icon)))
+    return images
+
+
+def ico_file_images(path):
+    """The images of an .ico file, in the facts icon_group_images gives."""
+    with open(path, "rb") as ico:
+        data = ico.read()
+    count = struct.unpack_from("<H", data, 4)[0]
+    images = []
+    for entry in range(count):
+        width, height, _, _, _, bit_count, size, offset = struct.unpack_from("<BBBBHHII", data,
+                                                                             6 + 16 * entry)
+        images.append(image_facts(width, height, bit_count, data[offset:offset + size]))
+    return images
 
 
 def read_node(data, at):
@@ -80,15 +118,21 @@ def version_facts(block):
 
 
 def main():
+    if sys.argv[1] == "--ico":
+        print(json.dumps(ico_file_images(sys.argv[2]), indent=1))
+        return
     path = sys.argv[1]
     with open(path, "rb") as program:
         data = program.read()
     manifests = resources(path, 24)
     versions = resources(path, 16)
+    icon_groups = resource_names(path, 14)
     print(json.dumps({
         "TimeDateStamp": header_time_stamp(data),
         "Manifests": [m.decode("utf-8") for m in manifests],
         "Versions": [version_facts(v) for v in versions],
+        "IconGroups": icon_groups,
+        "FirstIconGroup": icon_group_images(path, icon_groups[0]) if icon_groups else [],
     }, indent=1))
 
 

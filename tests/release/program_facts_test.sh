@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a Windows PC reads from the release program before and while it runs it: the manifest
-# (elevation, supported versions, common controls, architecture), the version details, no time
-# stamp, no symbols (they are in the .debug file beside it), and its size against the payload.
+# (elevation, supported versions, common controls, architecture), the version details, the icon
+# Explorer shows, no time stamp, no symbols (they are in the .debug file beside it), and its size
+# against the payload.
 # Usage: program_facts_test.sh PATH/TO/zeltrix-setup.exe PATH/TO/carried/ZELTRIX-100.exe
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -55,6 +56,22 @@ OriginalFilename|zeltrix-setup.exe
 TABLE
 expect "version field InternalName present" field_present InternalName
 expect "version field LegalCopyright present" field_present LegalCopyright
+
+# Explorer and the administrator prompt show the file's first icon group; wx's resources bring
+# groups of their own. Each of its images must be the same bytes as in the project's .ico.
+icon_images() { jq -r '[.[] | "\(.Width)x\(.Height)/\(.BitCount) \(.Sha256[0:12])"] | join(", ")'; }
+first_icon_is_ours() {
+    local ours theirs
+    ours=$(python3 "$here/pe_facts.py" --ico "$here/../../app/zeltrix_setup.ico") || return 1
+    theirs=$(jq '.FirstIconGroup' <<<"$facts")
+    [ "$(jq length <<<"$ours")" -gt 0 ] && [ "$(jq -c . <<<"$ours")" = "$(jq -c . <<<"$theirs")" ] && return 0
+    echo "  first icon group $(jq -r '.IconGroups[0] // "(none)"' <<<"$facts") of $(jq -c .IconGroups <<<"$facts"):"
+    echo "    $(icon_images <<<"$theirs")"
+    echo "  app/zeltrix_setup.ico:"
+    echo "    $(icon_images <<<"$ours")"
+    return 1
+}
+expect "first icon group is the program's own icon, image for image" first_icon_is_ours
 
 expect "no link time stamp in the PE header" test "$(jq '.TimeDateStamp' <<<"$facts")" -eq 0
 # Listings read whole first: grep -q leaving a pipe early would fail the pipeline.

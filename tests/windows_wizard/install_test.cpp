@@ -124,6 +124,30 @@ TEST_F(InstallTest, MissingStartMenuFolderIsReported) {
     EXPECT_FALSE(DirectoryExists(startMenu)) << "the link action makes no folder";
 }
 
+// A link holds a target of fewer than MAX_PATH characters. Past that, no link is saved and each is
+// reported with the shell's "file name too long". Wine writes the files at such a path; Windows,
+// for a program that does not declare itself long-path aware, refuses them as well.
+TEST_F(InstallTest, TargetPastTheLinkLimitGivesNoLinks) {
+    ScratchFolder scratch;
+    std::wstring parent = scratch.path();
+    for (int level = 0; level < 3; ++level) {
+        parent += L"\\" + std::wstring(90, L'p');
+        ASSERT_TRUE(CreateDirectoryW(parent.c_str(), nullptr));
+    }
+    ASSERT_GE(parent.size() + std::wstring(L"\\ZELTRIX-100\\ZELTRIX-100.exe").size(),
+              size_t{MAX_PATH});
+    Install(parent, true, true);
+    const std::wstring logText = LogText();
+    EXPECT_NE(logText.find(L"Desktop shortcut not created (-2147024690) !!\r\n"
+                           L"Startmenu shortcut not created (-2147024690) !!\r\n" +
+                           kFinished),
+              std::wstring::npos)
+        << logText;
+    EXPECT_EQ(probe->gauge()->GetValue(), 4);
+    EXPECT_FALSE(FileExists(DesktopLink()));
+    EXPECT_FALSE(FileExists(StartMenuLink()));
+}
+
 // A file the running application holds open cannot be replaced on Windows.
 class HeldOpen {
   public:

@@ -34,6 +34,37 @@ TEST_F(StepDriverTest, OpensOnTheChoicePageWithTheWindowsDefaults) {
     EXPECT_FALSE(probe->startMenuCheck()->GetValue());
 }
 
+// Windows asks the window for a small icon (title bar, Alt+Tab) and a big one (taskbar, Alt+Tab)
+// at the sizes it shows them; each must be one of the .ico's own images at that size, not one
+// picture for both that Windows shrinks.
+TEST_F(StepDriverTest, WindowIconsComeInTheSizesWindowsShowsThem) {
+    NewFrame();
+    const struct {
+        const char* kind;
+        WPARAM which;
+        int width;
+        int height;
+    } icons[] = {
+        {"small", ICON_SMALL, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)},
+        {"big", ICON_BIG, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)},
+    };
+    for (const auto& icon : icons) {
+        SCOPED_TRACE(icon.kind);
+        const HICON handle = reinterpret_cast<HICON>(
+            SendMessageW(static_cast<HWND>(frame->GetHWND()), WM_GETICON, icon.which, 0));
+        ASSERT_NE(handle, nullptr);
+        ICONINFO info = {};
+        ASSERT_TRUE(GetIconInfo(handle, &info));
+        BITMAP colour = {};
+        const bool read = info.hbmColor && GetObjectW(info.hbmColor, sizeof colour, &colour);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(colour.bmWidth, icon.width);
+        EXPECT_EQ(colour.bmHeight, icon.height);
+    }
+}
+
 // ShowStep on a window just opened at step 1 (Previous hidden, Cancel shown, Next "Next").
 TEST_F(StepDriverTest, EachStepShowsItsPageAndButtons) {
     for (const StepLook& c : kStepLooks) {
