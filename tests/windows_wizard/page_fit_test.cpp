@@ -244,50 +244,54 @@ struct WindowDpiAnswer : User32Answer {
 
 // The moves of one window as WM_WINDOWPOSCHANGED reports them, while it lives: those that changed
 // its size and its place at once, and those that changed only one. `duringFirstMove`, when given,
-// runs once, after the window handled the first move that changed anything.
+// runs once, after the window handled the first move that changed anything. The window is
+// subclassed rather than hooked: the system calls no hook again while it runs, so a hook would
+// miss the moves made inside `duringFirstMove`.
 class MoveCount {
   public:
     explicit MoveCount(HWND window, std::function<void()> duringFirstMove = nullptr)
         : m_window(window), m_duringFirstMove(std::move(duringFirstMove)) {
         s_counting = this;
-        m_hook = SetWindowsHookExW(WH_CALLWNDPROCRET, Seen, nullptr, GetCurrentThreadId());
+        m_previous = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Seen)));
     }
     ~MoveCount() {
-        UnhookWindowsHookEx(m_hook);
+        if (m_previous) {
+            SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previous));
+        }
         s_counting = nullptr;
     }
     MoveCount(const MoveCount&) = delete;
     MoveCount& operator=(const MoveCount&) = delete;
 
-    bool hooked() const { return m_hook != nullptr; }
+    bool subclassed() const { return m_previous != nullptr; }
     int sizeAndPlace = 0;
     int sizeOnly = 0;
     int placeOnly = 0;
 
   private:
-    static LRESULT CALLBACK Seen(int code, WPARAM wParam, LPARAM lParam) {
-        const auto* message = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        MoveCount* count = s_counting;
-        if (code == HC_ACTION && count && message->hwnd == count->m_window &&
-            message->message == WM_WINDOWPOSCHANGED) {
-            const UINT flags = reinterpret_cast<const WINDOWPOS*>(message->lParam)->flags;
+    static LRESULT CALLBACK Seen(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        MoveCount& count = *s_counting;
+        const LRESULT result = CallWindowProcW(count.m_previous, window, message, wParam, lParam);
+        if (message == WM_WINDOWPOSCHANGED) {
+            const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
             const bool sized = !(flags & SWP_NOSIZE), placed = !(flags & SWP_NOMOVE);
-            count->sizeAndPlace += sized && placed;
-            count->sizeOnly += sized && !placed;
-            count->placeOnly += placed && !sized;
-            if ((sized || placed) && count->m_duringFirstMove) {
-                const std::function<void()> once = std::move(count->m_duringFirstMove);
-                count->m_duringFirstMove = nullptr;
+            count.sizeAndPlace += sized && placed;
+            count.sizeOnly += sized && !placed;
+            count.placeOnly += placed && !sized;
+            if ((sized || placed) && count.m_duringFirstMove) {
+                const std::function<void()> once = std::move(count.m_duringFirstMove);
+                count.m_duringFirstMove = nullptr;
                 once();
             }
         }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
+        return result;
     }
 
     static MoveCount* s_counting;
     HWND m_window;
     std::function<void()> m_duringFirstMove;
-    HHOOK m_hook = nullptr;
+    WNDPROC m_previous = nullptr;
 };
 MoveCount* MoveCount::s_counting = nullptr;
 
@@ -554,7 +558,7 @@ TEST_P(PageFitTest, AfterAMoveToAnotherScaleEveryTextIsWholeAndPainted) {
             const std::string at = where + ", told of " + std::to_string(dpi) + " DPI";
             {
                 MoveCount moves(window);
-                ASSERT_TRUE(moves.hooked());
+                ASSERT_TRUE(moves.subclassed());
                 TellOfScale(window, dpi, suggested);
                 Settle();
                 EXPECT_TRUE(moves.sizeAndPlace == 1 && moves.sizeOnly == 0 && moves.placeOnly == 0)
@@ -623,7 +627,7 @@ TEST_P(PageFitTest, AChangeToldWhileOneIsHandledIsHandledAfterIt) {
             toldAgain = true;
             TellOfScale(window, 120, second);
         });
-        ASSERT_TRUE(moves.hooked());
+        ASSERT_TRUE(moves.subclassed());
         TellOfScale(window, 144, first);
         Settle();
         ASSERT_TRUE(toldAgain) << "the change to 144 DPI did not move the window";
