@@ -88,36 +88,55 @@ void MainFrame::CloseWizard(bool force) {
 #ifdef __WXMSW__
 namespace {
 
-// Centred on `suggested`, as wx places a window when it handles the change itself, and wholly
-// inside the work area of the monitor that rectangle lies on. Windows suggests a rectangle under
-// the pointer, on the new screen: a window that kept its old corner could fall back onto the old
-// screen and be told of the old scale again, and again. A window larger than the work area keeps
-// its top-left corner, and its title bar, on it.
-void PlaceOnSuggestion(wxWindow* window, const wxRect& suggested) {
+// Where a window of `size` goes: centred on `suggested`, as wx places a window when it handles the
+// change itself, and wholly inside the work area of the monitor that rectangle lies on. Windows
+// suggests a rectangle under the pointer, on the new screen: a window that kept its old corner
+// could fall back onto the old screen and be told of the old scale again, and again. A window
+// larger than the work area keeps its top-left corner, and its title bar, on it.
+wxPoint PlaceOnSuggestion(const wxRect& suggested, const wxSize& size) {
     const RECT asked = {suggested.GetLeft(), suggested.GetTop(), suggested.GetRight() + 1,
                         suggested.GetBottom() + 1};
+    const int x = suggested.x + (suggested.width - size.x) / 2;
+    const int y = suggested.y + (suggested.height - size.y) / 2;
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof monitor;
     if (!::GetMonitorInfoW(::MonitorFromRect(&asked, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        return;
+        return wxPoint(x, y);
     }
     const RECT& work = monitor.rcWork;
-    const wxSize size = window->GetSize();
-    const int x = suggested.x + (suggested.width - size.x) / 2;
-    const int y = suggested.y + (suggested.height - size.y) / 2;
-    window->Move(std::max<int>(work.left, std::min<int>(x, work.right - size.x)),
-                 std::max<int>(work.top, std::min<int>(y, work.bottom - size.y)));
+    return wxPoint(std::max<int>(work.left, std::min<int>(x, work.right - size.x)),
+                   std::max<int>(work.top, std::min<int>(y, work.bottom - size.y)));
 }
 
 }  // namespace
 
 WXLRESULT MainFrame::MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) {
-    if (message == WM_DPICHANGED) {
-        const RECT& rect = *reinterpret_cast<const RECT*>(lParam);
-        m_suggestedRect =
-            wxRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    if (message != WM_DPICHANGED) {
+        return wxFrame::MSWWindowProc(message, wParam, lParam);
     }
-    return wxFrame::MSWWindowProc(message, wParam, lParam);
+    const RECT& told = *reinterpret_cast<const RECT*>(lParam);
+    const wxRect rect(told.left, told.top, told.right - told.left, told.bottom - told.top);
+    // Windows tells of a change while one is handled when the move that handling makes lands the
+    // window on a screen of yet another scale. Handled inside, its end would be undone by the rest
+    // of the first: wx would record the first's scale last, and the first's place would win. The
+    // newest is kept and handled whole after the first.
+    if (m_changingScale) {
+        m_laterScale = wParam;
+        m_laterRect = rect;
+        return 0;
+    }
+    m_changingScale = true;
+    m_suggestedRect = rect;
+    WXLRESULT result = wxFrame::MSWWindowProc(message, wParam, lParam);
+    while (!m_laterRect.IsEmpty()) {
+        RECT later = {m_laterRect.GetLeft(), m_laterRect.GetTop(), m_laterRect.GetRight() + 1,
+                      m_laterRect.GetBottom() + 1};
+        m_suggestedRect = m_laterRect;
+        m_laterRect = wxRect();
+        result = wxFrame::MSWWindowProc(message, m_laterScale, reinterpret_cast<WXLPARAM>(&later));
+    }
+    m_changingScale = false;
+    return result;
 }
 #endif
 
@@ -125,23 +144,26 @@ WXLRESULT MainFrame::MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lPa
 // worked out from them is worked out again, as after a language change: the wrapped texts' heights,
 // the radio items' widths, and the picture, made for the new scale. The scale is the one the
 // message brings: the window may still answer the old one while the message is handled. The event
-// is taken, so wx leaves the size to this fit rather than to the rectangle the system suggests; the
-// window then goes where that rectangle is.
+// is taken, so wx leaves the size to this fit rather than to the rectangle the system suggests;
+// the fitted window goes where that rectangle is, size and place in one move.
 void MainFrame::OnDpiChanged(wxDPIChangedEvent& event) {
     const wxSize dpi = event.GetNewDPI();
     const auto scaled = [&dpi](int pixelsAt96) { return wxMulDivInt32(pixelsAt96, dpi.y, 96); };
     ScalePicture(wxSize(wxMulDivInt32(400, dpi.x, 96), scaled(297)), scaled(2));
-    FitToLayout();
+    std::function<wxPoint(const wxSize&)> place;
+#ifdef __WXMSW__
+    if (!m_suggestedRect.IsEmpty()) {
+        place = [suggested = m_suggestedRect](const wxSize& size) {
+            return PlaceOnSuggestion(suggested, size);
+        };
+        m_suggestedRect = wxRect();
+    }
+#endif
+    FitToLayout(place);
     // The caption places itself, so no sizer gives it the size of its text in the new font. The
     // new scroll bars start the column at the picture's top-left again, but leave the caption
     // where scrolling had moved it.
     m_productText->SetSize(wxRect(m_picture->GetPosition(), m_productText->GetBestSize()));
     RefitRadioItems(m_languageRadio);
     RefitRadioItems(m_actionRadio);
-#ifdef __WXMSW__
-    if (!m_suggestedRect.IsEmpty()) {
-        PlaceOnSuggestion(this, m_suggestedRect);
-        m_suggestedRect = wxRect();
-    }
-#endif
 }

@@ -1,6 +1,8 @@
 #ifndef ZELTRIX_WIZARD_MAIN_FRAME_H
 #define ZELTRIX_WIZARD_MAIN_FRAME_H
 
+#include <functional>
+
 #include <wx/frame.h>
 
 #include "i18n/language_tables.h"
@@ -85,13 +87,15 @@ class MainFrame : public wxFrame {
     void ReportCopy(const char* fileName, long written);
     void CreateLink(int csidl, const char* createdLine, const char* notCreatedLine);
     void RemoveLink(int csidl, int gaugeValue);
-    void FitToLayout();
+    // Given `place`, the fitted window goes where it puts a window of the new size, in one move.
+    void FitToLayout(const std::function<wxPoint(const wxSize&)>& place = nullptr);
     // The picture made at `size` (pixels), its column scrolled in steps of `step` pixels.
     void ScalePicture(const wxSize& size, int step);
     // The window went onto a screen of another scale.
     void OnDpiChanged(wxDPIChangedEvent& event);
 #ifdef __WXMSW__
-    // Keeps the rectangle that WM_DPICHANGED suggests, which wx's event does not carry.
+    // Keeps the rectangle that WM_DPICHANGED suggests, which wx's event does not carry, and
+    // handles a change told while one is handled after it.
     WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) override;
 #endif
     // Closes the frame and makes sure the event loop gets round to destroying it.
@@ -180,6 +184,12 @@ class MainFrame : public wxFrame {
     int m_language;
     // Where the system suggests the window go on a screen of another scale; empty when it did not.
     wxRect m_suggestedRect;
+#ifdef __WXMSW__
+    // A scale change is being handled; one told meanwhile waits in the two below.
+    bool m_changingScale = false;
+    WXWPARAM m_laterScale = 0;
+    wxRect m_laterRect;
+#endif
 
     // Tests look at the controls the way a user does, through the same pointers.
     friend class MainFrameProbe;

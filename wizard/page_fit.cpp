@@ -1,5 +1,7 @@
 #include "wizard/main_frame.h"
 
+#include <functional>
+
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -30,7 +32,7 @@ void RenewMinSizes(wxWindow* window) {
 // Each panel took its sizer's minimum when it was made, in English; labels change with the
 // language and the step, and the logs fill, so every panel takes its sizer's minimum again
 // before the frame fits.
-void FitFrame(wxWindow* frame, wxSizer* sizer) {
+void FitFrame(wxWindow* frame, wxSizer* sizer, const std::function<wxPoint(const wxSize&)>& place) {
     const wxSize before = frame->GetSize();
     RenewMinSizes(frame);
     for (wxWindow* panel : frame->GetChildren()) {
@@ -38,7 +40,17 @@ void FitFrame(wxWindow* frame, wxSizer* sizer) {
             panelSizer->SetSizeHints(panel);
         }
     }
-    sizer->SetSizeHints(frame);
+    // As wxSizer::SetSizeHints does, the minimum first, so that the old one cannot hold the size.
+    const wxSize client = sizer->ComputeFittingClientSize(frame);
+    frame->SetMinClientSize(client);
+    if (place) {
+        // Size and place in one move: a window sized at its old corner first would show there
+        // for a moment, and on Windows could land on the screen it just left.
+        const wxSize size = client + frame->GetSize() - frame->GetClientSize();
+        frame->SetSize(wxRect(place(size), size));
+    } else {
+        frame->SetClientSize(client);
+    }
     // A frame that kept its size gets no size event either: its sizer would leave a newly shown
     // page and a button bar of other buttons where the last step had them.
     frame->Layout();
@@ -57,7 +69,7 @@ void FitFrame(wxWindow* frame, wxSizer* sizer) {
 }
 
 // The frame grows or shrinks to what the shown page, the picture column and the buttons need.
-void MainFrame::FitToLayout() {
+void MainFrame::FitToLayout(const std::function<wxPoint(const wxSize&)>& place) {
     SetSizer(m_topSizer, true);
-    FitFrame(this, m_topSizer);
+    FitFrame(this, m_topSizer, place);
 }

@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tests/common/control_places.h"
@@ -202,32 +204,25 @@ BOOL CALLBACK NameUnpainted(HWND window, LPARAM param) {
     return TRUE;
 }
 
-// What Windows sends a window that went onto a screen of `dpi`: the new DPI in both words of
-// wParam, and in lParam the window's rectangle scaled to it, where the window should go. wxMSW acts
-// on it only for a window of per-monitor (v2) awareness, which this Wine does not give (it gives
-// v1 for the manifest's "PerMonitorV2"): then the test takes the steps wx's handler takes for such
-// a window, in its order: the frame recomputed, every window's fonts and sizes updated and the
-// event raised, and the suggested rectangle taken unless the event was handled.
-// Windows answers a window's new DPI from the moment it sends WM_DPICHANGED; this Wine keeps
-// answering the system's, and wx measures a control that has no font of its own by that answer.
-// While it lives, user32's GetDpiForWindow answers `dpi` (its first bytes: mov eax, dpi; ret).
-class WindowDpiAnswer {
+// While it lives, the user32 function `name` answers `value` whatever it is asked (its first bytes:
+// mov eax, value; ret).
+class User32Answer {
   public:
-    explicit WindowDpiAnswer(UINT dpi) {
-        m_code = reinterpret_cast<unsigned char*>(
-            GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow"));
+    User32Answer(const char* name, UINT value) {
+        m_code =
+            reinterpret_cast<unsigned char*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name));
         std::memcpy(m_saved, m_code, sizeof m_saved);
         const unsigned char answer[sizeof m_saved] = {0xB8,
-                                                      static_cast<unsigned char>(dpi & 0xFF),
-                                                      static_cast<unsigned char>(dpi >> 8),
+                                                      static_cast<unsigned char>(value & 0xFF),
+                                                      static_cast<unsigned char>(value >> 8),
                                                       0,
                                                       0,
                                                       0xC3};
         Write(answer);
     }
-    ~WindowDpiAnswer() { Write(m_saved); }
-    WindowDpiAnswer(const WindowDpiAnswer&) = delete;
-    WindowDpiAnswer& operator=(const WindowDpiAnswer&) = delete;
+    ~User32Answer() { Write(m_saved); }
+    User32Answer(const User32Answer&) = delete;
+    User32Answer& operator=(const User32Answer&) = delete;
 
   private:
     void Write(const unsigned char* bytes) {
@@ -241,29 +236,69 @@ class WindowDpiAnswer {
     unsigned char m_saved[6];
 };
 
-void TellOfScale(wxWindow* frame, UINT from, UINT dpi, RECT suggested) {
-    HWND window = static_cast<HWND>(frame->GetHWND());
-    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
-    if (!AreDpiAwarenessContextsEqual(GetWindowDpiAwarenessContext(window),
-                                      DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
-        static bool told = false;
-        if (!told) {
-            std::printf(
-                "note: this Wine gives no per-monitor v2 awareness, so wx ignores "
-                "WM_DPICHANGED; the test takes the steps of wx's handler itself\n");
-            told = true;
-        }
-        SetWindowPos(window, nullptr, 0, 0, 0, 0,
-                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE |
-                         SWP_NOOWNERZORDER | SWP_NOSENDCHANGING | SWP_FRAMECHANGED);
-        const wxSize oldDpi(static_cast<int>(from), static_cast<int>(from));
-        const wxSize newDpi(static_cast<int>(dpi), static_cast<int>(dpi));
-        if (!frame->MSWUpdateOnDPIChange(oldDpi, newDpi)) {
-            frame->SetSize(wxRect(suggested.left, suggested.top, suggested.right - suggested.left,
-                                  suggested.bottom - suggested.top));
-        }
-        frame->Refresh();
+// Windows answers a window's new DPI from the moment it sends WM_DPICHANGED; this Wine keeps
+// answering the system's, and wx measures a control that has no font of its own by that answer.
+struct WindowDpiAnswer : User32Answer {
+    explicit WindowDpiAnswer(UINT dpi) : User32Answer("GetDpiForWindow", dpi) {}
+};
+
+// The moves of one window as WM_WINDOWPOSCHANGED reports them, while it lives: those that changed
+// its size and its place at once, and those that changed only one. `duringFirstMove`, when given,
+// runs once, after the window handled the first move that changed anything. The window is
+// subclassed rather than hooked: the system calls no hook again while it runs, so a hook would
+// miss the moves made inside `duringFirstMove`.
+class MoveCount {
+  public:
+    explicit MoveCount(HWND window, std::function<void()> duringFirstMove = nullptr)
+        : m_window(window), m_duringFirstMove(std::move(duringFirstMove)) {
+        s_counting = this;
+        m_previous = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Seen)));
     }
+    ~MoveCount() {
+        if (m_previous) {
+            SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previous));
+        }
+        s_counting = nullptr;
+    }
+    MoveCount(const MoveCount&) = delete;
+    MoveCount& operator=(const MoveCount&) = delete;
+
+    bool subclassed() const { return m_previous != nullptr; }
+    int sizeAndPlace = 0;
+    int sizeOnly = 0;
+    int placeOnly = 0;
+
+  private:
+    static LRESULT CALLBACK Seen(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        MoveCount& count = *s_counting;
+        const LRESULT result = CallWindowProcW(count.m_previous, window, message, wParam, lParam);
+        if (message == WM_WINDOWPOSCHANGED) {
+            const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
+            const bool sized = !(flags & SWP_NOSIZE), placed = !(flags & SWP_NOMOVE);
+            count.sizeAndPlace += sized && placed;
+            count.sizeOnly += sized && !placed;
+            count.placeOnly += placed && !sized;
+            if ((sized || placed) && count.m_duringFirstMove) {
+                const std::function<void()> once = std::move(count.m_duringFirstMove);
+                count.m_duringFirstMove = nullptr;
+                once();
+            }
+        }
+        return result;
+    }
+
+    static MoveCount* s_counting;
+    HWND m_window;
+    std::function<void()> m_duringFirstMove;
+    WNDPROC m_previous = nullptr;
+};
+MoveCount* MoveCount::s_counting = nullptr;
+
+// What Windows sends a window that went onto a screen of `dpi`: the new DPI in both words of
+// wParam, and in lParam where the window should go, the window's rectangle scaled to it.
+void TellOfScale(HWND window, UINT dpi, RECT suggested) {
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 }
 
 // The picture column as the screen shows it, scaled back to 96 DPI by averaging each scale x scale
@@ -325,6 +360,18 @@ void ComparePictureColumn(MainFrameProbe& probe, double scale, const std::string
 
 class PageFitTest : public WizardTest, public testing::WithParamInterface<int> {
   protected:
+    // wxMSW handles WM_DPICHANGED only for a window of per-monitor v2 awareness, which it asks
+    // the system about once, as the window is made. This Wine gives per-monitor v1 for the
+    // manifest's "PerMonitorV2": while the frame is made, the awareness compares equal to v2, so
+    // that wx's own handler runs, as on Windows.
+    MainFrameProbe& NewPerMonitorV2Frame() {
+        CloseFrame();
+        RemoveInstallations();
+        User32Answer v2("AreDpiAwarenessContextsEqual", TRUE);
+        NewFrame();
+        return *probe;
+    }
+
     void CheckPage(const std::string& where) {
         Settle();
         HWND window = static_cast<HWND>(frame->GetHWND());
@@ -443,22 +490,18 @@ RECT SuggestedRect(const RECT& now, SIZE size, POINT direction, const RECT& work
 
 // On every page, in the start language's walk: the window is told it went onto a screen of 144 DPI,
 // then back onto one of 96, each time with a place hundreds of pixels away suggested, to the left,
-// to the right or below, and there and back. wx scales the fonts and the sizes it was given; after
-// each change the window is centred on the suggestion and lies inside the work area, the page
-// checks hold, the picture is made for the new scale, and the caption, though the picture was
-// scrolled to its end before, stands at its top-left.
+// to the right or below, and there and back. wx scales the fonts and the sizes it was given; each
+// change moves the window once, size and place together; after it the window is centred on the
+// suggestion and lies inside the work area, the page checks hold, the picture is made for the new
+// scale, and the caption, though the picture was scrolled to its end before, stands at its
+// top-left.
 TEST_P(PageFitTest, AfterAMoveToAnotherScaleEveryTextIsWholeAndPainted) {
     ASSERT_EQ(GetDpiForSystem(), 96u) << "the scale change is sent from 96 DPI";
     int visits = 0;
     PageWalkSteps steps =
         CommonSteps([this]() -> MainFrameProbe& { return *probe; },
                     [this](wxWindow* window) { Click(window); }, [this] { Settle(); });
-    steps.restart = [this]() -> MainFrameProbe& {
-        CloseFrame();
-        RemoveInstallations();
-        NewFrame();
-        return *probe;
-    };
+    steps.restart = [this]() -> MainFrameProbe& { return NewPerMonitorV2Frame(); };
     steps.chooseLanguage = [this](int item) {
         ClickRadioItem(probe->languageRadio(), probe->languageRadio()->GetString(item));
         Settle();
@@ -512,10 +555,18 @@ TEST_P(PageFitTest, AfterAMoveToAnotherScaleEveryTextIsWholeAndPainted) {
                               << " from (" << rect.left << "," << rect.top << ")-(" << rect.right
                               << "," << rect.bottom << ") at " << scaled.cx << "x" << scaled.cy;
             }
-            TellOfScale(frame, from, dpi, suggested);
-            Settle();
-            direction = {-direction.x, -direction.y};
             const std::string at = where + ", told of " + std::to_string(dpi) + " DPI";
+            {
+                MoveCount moves(window);
+                ASSERT_TRUE(moves.subclassed());
+                TellOfScale(window, dpi, suggested);
+                Settle();
+                EXPECT_TRUE(moves.sizeAndPlace == 1 && moves.sizeOnly == 0 && moves.placeOnly == 0)
+                    << at << ": " << moves.sizeAndPlace << " moves of size and place, "
+                    << moves.sizeOnly << " of size only, " << moves.placeOnly
+                    << " of place only; one of size and place is right";
+            }
+            direction = {-direction.x, -direction.y};
             GetWindowRect(window, &rect);
             EXPECT_LE(std::abs((rect.left + rect.right) - (suggested.left + suggested.right)), 2)
                 << at << ": not centred across on the suggested place";
@@ -540,6 +591,71 @@ TEST_P(PageFitTest, AfterAMoveToAnotherScaleEveryTextIsWholeAndPainted) {
     WalkEveryPage(steps, GetParam(), "c:\\no such folder");
     EXPECT_TRUE(probe->installFailedPanel()->IsShownOnScreen())
         << "the walk did not end on the not installed page";
+}
+
+// Windows tells of a second change while the first is handled when the move that answers the
+// first lands the window on a screen of yet another scale. Told of 144 DPI with a place to the
+// right, and from inside the move that answers it of 120 DPI with a place back to the left, the
+// window handles the second after the first, whole: it moves once for each, size and place
+// together, and ends centred on the second place, inside the work area of the screen that place
+// lies on, fitted to its page at 120 DPI, its fonts and picture made for 120 DPI.
+TEST_P(PageFitTest, AChangeToldWhileOneIsHandledIsHandledAfterIt) {
+    ASSERT_EQ(GetDpiForSystem(), 96u) << "the scale change is sent from 96 DPI";
+    NewPerMonitorV2Frame();
+    ClickRadioItem(probe->languageRadio(), probe->languageRadio()->GetString(GetParam()));
+    Settle();
+    HWND window = static_cast<HWND>(frame->GetHWND());
+    const int titleAt96 = probe->choiceTitle()->GetFont().GetPixelSize().y;
+    RECT rect;
+    GetWindowRect(window, &rect);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const auto scaledTo = [&rect](int dpi) {
+        return SIZE{MulDiv(rect.right - rect.left, dpi, 96),
+                    MulDiv(rect.bottom - rect.top, dpi, 96)};
+    };
+    const RECT first = SuggestedRect(rect, scaledTo(144), {1, 0}, monitor.rcWork);
+    const RECT second = SuggestedRect(first, scaledTo(120), {-1, 0}, monitor.rcWork);
+
+    auto answer = std::make_unique<WindowDpiAnswer>(144);
+    bool toldAgain = false;
+    {
+        MoveCount moves(window, [&] {
+            answer.reset();
+            answer = std::make_unique<WindowDpiAnswer>(120);
+            toldAgain = true;
+            TellOfScale(window, 120, second);
+        });
+        ASSERT_TRUE(moves.subclassed());
+        TellOfScale(window, 144, first);
+        Settle();
+        ASSERT_TRUE(toldAgain) << "the change to 144 DPI did not move the window";
+        EXPECT_TRUE(moves.sizeAndPlace == 2 && moves.sizeOnly == 0 && moves.placeOnly == 0)
+            << moves.sizeAndPlace << " moves of size and place, " << moves.sizeOnly
+            << " of size only, " << moves.placeOnly
+            << " of place only; one of size and place for each change is right";
+    }
+
+    GetWindowRect(window, &rect);
+    EXPECT_LE(std::abs((rect.left + rect.right) - (second.left + second.right)), 2)
+        << "not centred across on the second place";
+    EXPECT_LE(std::abs((rect.top + rect.bottom) - (second.top + second.bottom)), 2)
+        << "not centred down on the second place";
+    GetMonitorInfoW(MonitorFromRect(&second, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    EXPECT_TRUE(rect.left >= work.left && rect.top >= work.top && rect.right <= work.right &&
+                rect.bottom <= work.bottom)
+        << "the window (" << rect.left << "," << rect.top << ")-(" << rect.right << ","
+        << rect.bottom << ") is not inside the work area of the second place's screen";
+    EXPECT_EQ(frame->GetClientSize(), probe->topSizer()->ComputeFittingClientSize(frame))
+        << "the window is not fitted to its page at 120 DPI";
+    EXPECT_EQ(probe->choiceTitle()->GetFont().GetPixelSize().y, MulDiv(titleAt96, 120, 96))
+        << "the fonts are not made for 120 DPI";
+    EXPECT_EQ(probe->picture()->GetBitmap().GetSize(),
+              wxSize(MulDiv(400, 120, 96), MulDiv(297, 120, 96)))
+        << "the picture is not made for 120 DPI";
+    CheckPage("told of 120 DPI while handling 144 DPI");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PageFitTest, testing::Values(0, 1),
