@@ -128,13 +128,17 @@ WXLRESULT MainFrame::MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lPa
     m_changingScale = true;
     m_suggestedRect = rect;
     WXLRESULT result = wxFrame::MSWWindowProc(message, wParam, lParam);
-    while (!m_laterRect.IsEmpty()) {
+    // Two screens that kept sending the window back and forth would otherwise hold it here for
+    // good; no real arrangement of screens needs more than a few rounds.
+    constexpr int kMostRoundsInARow = 8;
+    for (int round = 0; !m_laterRect.IsEmpty() && round < kMostRoundsInARow; ++round) {
         RECT later = {m_laterRect.GetLeft(), m_laterRect.GetTop(), m_laterRect.GetRight() + 1,
                       m_laterRect.GetBottom() + 1};
         m_suggestedRect = m_laterRect;
         m_laterRect = wxRect();
         result = wxFrame::MSWWindowProc(message, m_laterScale, reinterpret_cast<WXLPARAM>(&later));
     }
+    m_laterRect = wxRect();
     m_changingScale = false;
     return result;
 }
