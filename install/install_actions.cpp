@@ -13,7 +13,7 @@
 
 #include "install/platform.h"
 #include "payload/payload.h"
-#ifndef __WINDOWS__
+#ifndef _WIN32
 #include "install/root_helper.h"
 #endif
 
@@ -62,7 +62,7 @@ long WriteWholeFile(const wxString& path, const CarriedPiece* pieces, std::size_
     return static_cast<long>(lastCount);
 }
 
-#ifndef __WINDOWS__
+#ifndef _WIN32
 // The platform layer names files by wx's own rules, so both see the same folder even when its
 // bytes are not valid in any encoding.
 std::string ToolkitFileNameBytes(const std::wstring& name) {
@@ -143,7 +143,7 @@ void MainFrame::AppendError(const wxString& line) {
 
 void MainFrame::CreateInstallDir() {
     const wxString folder = m_dirText->GetValue() + platform::kPathSeparator + "ZELTRIX-100";
-#ifndef __WINDOWS__
+#ifndef _WIN32
     if (ForRootHelper(m_dirText->GetValue())) {
         const helper::Answer answer = helper::Ask(
             helper::Request::kMakeFolder, ToolkitFileNameBytes(m_dirText->GetValue().ToStdWstring()));
@@ -170,7 +170,7 @@ void MainFrame::CreateInstallDir() {
 
 void MainFrame::WriteApplication() {
     const wxString path = InstalledFilePath(m_dirText->GetValue(), "ZELTRIX-100.exe");
-#ifndef __WINDOWS__
+#ifndef _WIN32
     if (ForRootHelper(m_dirText->GetValue())) {
         ReportCopy("ZELTRIX-100.exe",
                    AskRootHelper(helper::Request::kWriteProgram, m_dirText->GetValue(), path));
@@ -183,7 +183,7 @@ void MainFrame::WriteApplication() {
 
 void MainFrame::WriteDatabase() {
     const wxString path = InstalledFilePath(m_dirText->GetValue(), "sqlite.db");
-#ifndef __WINDOWS__
+#ifndef _WIN32
     if (ForRootHelper(m_dirText->GetValue())) {
         ReportCopy("sqlite.db",
                    AskRootHelper(helper::Request::kWriteDatabase, m_dirText->GetValue(), path));

@@ -6,7 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "install/platform.h"
-#ifndef __WINDOWS__
+#ifndef _WIN32
 #include <cerrno>
 
 #include "install/root_helper.h"
@@ -24,7 +24,7 @@ bool RemoveFile(const wxString& path) {
     return false;
 }
 
-#ifndef __WINDOWS__
+#ifndef _WIN32
 // The removal folder's parent is root's: the root helper, if there is one, removes there.
 bool ForRootHelper() {
     const wxString folder(platform::kRemovalFolder);
@@ -37,7 +37,7 @@ bool ForRootHelper() {
 // The removal always looks in the fixed folder, never where the user installed.
 void MainFrame::RemoveInstalledFiles() {
     const wxString folder(platform::kRemovalFolder);
-#ifndef __WINDOWS__
+#ifndef _WIN32
     if (ForRootHelper()) {
         const helper::Answer answer = helper::Ask(helper::Request::kRemoveFiles);
         const bool refused = answer.outcome == helper::kRefused;
@@ -83,7 +83,7 @@ void MainFrame::RemoveInstalledFiles() {
 
 void MainFrame::RemoveInstallDir() {
     const wxString folder(platform::kRemovalFolder);
-#ifndef __WINDOWS__
+#ifndef _WIN32
     if (ForRootHelper()) {
         const helper::Answer answer = helper::Ask(helper::Request::kRemoveFolder);
         if (answer.outcome == helper::kFolderMissing ||

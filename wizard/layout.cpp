@@ -78,7 +78,7 @@ wxGauge* NewGauge(wxWindow* parent) {
     return gauge;
 }
 
-#ifdef __WXMSW__
+#ifdef _WIN32
 // The picture at the size the layout gives it, which is already scaled to the window's DPI. wx
 // would scale a plain bitmap once more where the window's scale is well above the bitmap's own
 // (at 175 % and more), so whatever scale it asks for, it gets this size, made from the source.
@@ -114,7 +114,7 @@ wxButton* NewButton(wxWindow* parent, int id, const wxString& label) {
 // The picture at `size`, scrolled in steps of at most `step` pixels.
 void MainFrame::ScalePicture(const wxSize& size, int step) {
     const wxImage source = ImageFromXpm(kPictureXpm);
-#ifdef __WXMSW__
+#ifdef _WIN32
     m_picture->SetBitmap(wxBitmapBundle::FromImpl(new PictureBundle(source, size)));
 #else
     wxImage image = source;

@@ -14,7 +14,7 @@
 #include "wizard/indicator_marks.h"
 #include "wizard/text_fit.h"
 
-#ifdef __WXMSW__
+#ifdef _WIN32
 #include <algorithm>
 
 #include <wx/iconbndl.h>
@@ -42,7 +42,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     CreateControls(this, true, true);
     NameControls();
     ChainPanelsForKeyboard(this);
-#ifdef __WXMSW__
+#ifdef _WIN32
     // Elsewhere the toolkit scales the whole window itself.
     Bind(wxEVT_DPI_CHANGED, &MainFrame::OnDpiChanged, this);
 #endif
@@ -54,7 +54,7 @@ void MainFrame::DressFrame() {
     // Before any control exists, so the first page's radio marks are styled from the start.
     UsePrerenderedIndicatorMarks();
     m_language = 1;
-#ifdef __WXMSW__
+#ifdef _WIN32
     // The .ico's own sizes, so Windows gives the title bar, Alt+Tab and the taskbar the size each
     // needs at the display's scale instead of shrinking one picture.
     SetIcons(wxIconBundle(wxSTRINGIZE_T(ZELTRIX_PROGRAM_ICON), nullptr));
@@ -85,7 +85,7 @@ void MainFrame::CloseWizard(bool force) {
     wxWakeUpIdle();
 }
 
-#ifdef __WXMSW__
+#ifdef _WIN32
 namespace {
 
 // Where a window of `size` goes: centred on `suggested`, as wx places a window when it handles the
@@ -155,7 +155,7 @@ void MainFrame::OnDpiChanged(wxDPIChangedEvent& event) {
     const auto scaled = [&dpi](int pixelsAt96) { return wxMulDivInt32(pixelsAt96, dpi.y, 96); };
     ScalePicture(wxSize(wxMulDivInt32(400, dpi.x, 96), scaled(297)), scaled(2));
     std::function<wxPoint(const wxSize&)> place;
-#ifdef __WXMSW__
+#ifdef _WIN32
     if (!m_suggestedRect.IsEmpty()) {
         place = [suggested = m_suggestedRect](const wxSize& size) {
             return PlaceOnSuggestion(suggested, size);

@@ -93,7 +93,7 @@ class MainFrame : public wxFrame {
     void ScalePicture(const wxSize& size, int step);
     // The window went onto a screen of another scale.
     void OnDpiChanged(wxDPIChangedEvent& event);
-#ifdef __WXMSW__
+#ifdef _WIN32
     // Keeps the rectangle that WM_DPICHANGED suggests, which wx's event does not carry, and
     // handles a change told while one is handled after it.
     WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) override;
@@ -184,7 +184,7 @@ class MainFrame : public wxFrame {
     int m_language;
     // Where the system suggests the window go on a screen of another scale; empty when it did not.
     wxRect m_suggestedRect;
-#ifdef __WXMSW__
+#ifdef _WIN32
     // A scale change is being handled; one told meanwhile waits in the two below.
     bool m_changingScale = false;
     WXWPARAM m_laterScale = 0;
