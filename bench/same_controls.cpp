@@ -5,7 +5,7 @@
 #include <wx/sizer.h>
 
 #include "wizard/main_frame.h"
-#include "wizard/text_fit.h"
+#include "wizard/page_fit.h"
 
 // The wizard's own window, made by its own CreateControls, without what the wizard does around
 // it: as its constructor, less the accessible names, the keyboard chain and the first step, whose

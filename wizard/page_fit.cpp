@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "wizard/page_fit.h"
 #include "wizard/text_fit.h"
 
 namespace {
