@@ -6,6 +6,7 @@
 #include "i18n/language_tables.h"
 #include "wizard/control_ids.h"
 
+class BusyWindow;
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
@@ -53,6 +54,7 @@ class MainFrame : public wxFrame {
     void OnNext(wxCommandEvent& event);
     void OnPrevious(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
+    void OnLogText(wxCommandEvent& event);
 
     // Language switching
     void OnLanguageBox(wxCommandEvent& event);
@@ -86,6 +88,9 @@ class MainFrame : public wxFrame {
     void CreateLink(int csidl, const char* createdLine, const char* notCreatedLine);
     void RemoveLink(int csidl, int gaugeValue);
     void FitToLayout();
+    // The work of steps 6 and 7, while the window is busy.
+    void RunInstallation();
+    void RunRemoval();
     // The picture made at `size` (pixels), its column scrolled in steps of `step` pixels.
     void ScalePicture(const wxSize& size, int step);
     // The window went onto a screen of another scale.
@@ -180,6 +185,8 @@ class MainFrame : public wxFrame {
     int m_language;
     // Where the system suggests the window go on a screen of another scale; empty when it did not.
     wxRect m_suggestedRect;
+    // Set while the installation or the removal runs.
+    BusyWindow* m_busy = nullptr;
 
     // Tests look at the controls the way a user does, through the same pointers.
     friend class MainFrameProbe;
