@@ -19,8 +19,9 @@ class BusyWindow {
     BusyWindow(const BusyWindow&) = delete;
     BusyWindow& operator=(const BusyWindow&) = delete;
 
-    /// Lays out and paints what changed in the window, now.
-    void Paint();
+    /// Lays out and paints what changed in the window, now; `changed`, when given, is a control
+    /// whose content changed.
+    void Paint(wxWindow* changed = nullptr);
 
   private:
     wxWindow* m_frame;

@@ -51,11 +51,19 @@ BusyWindow::~BusyWindow() {
 
 // GTK lays out and paints on its frame clock, from the main loop, which must not run here: the
 // layout is done and the damaged parts are painted directly, and sent to the X server.
-void BusyWindow::Paint() {
+void BusyWindow::Paint(wxWindow* changed) {
     GtkWidget* top = m_frame->GetHandle();
     DropInput(top);
     if (!gtk_widget_get_mapped(top)) {
         return;
+    }
+    // A text view lays out new text in an idle handler of the main loop, and only then has it
+    // painted; allocated anew it lays out what it shows at once.
+    if (changed && GTK_IS_BIN(changed->GetHandle())) {
+        GtkWidget* view = gtk_bin_get_child(GTK_BIN(changed->GetHandle()));
+        if (GTK_IS_TEXT_VIEW(view)) {
+            gtk_widget_queue_resize(view);
+        }
     }
     gtk_container_check_resize(GTK_CONTAINER(top));
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS

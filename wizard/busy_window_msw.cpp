@@ -21,9 +21,22 @@ BusyWindow::~BusyWindow() {
     }
 }
 
+namespace {
+
+// What other threads and processes sent meanwhile (a screen reader's questions) is answered
+// between the pieces of work; nothing posted is taken.
+void AnswerSentMessages() {
+    MSG message;
+    ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
+}  // namespace
+
 // Sends WM_PAINT to the parts of the window and its controls that changed, and returns once they
 // are painted; no message waiting in the queue is handled.
-void BusyWindow::Paint() {
+void BusyWindow::Paint(wxWindow*) {
+    AnswerSentMessages();
     ::RedrawWindow(static_cast<HWND>(m_frame->GetHWND()), nullptr, nullptr,
                    RDW_UPDATENOW | RDW_ALLCHILDREN);
+    AnswerSentMessages();
 }

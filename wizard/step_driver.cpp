@@ -73,9 +73,9 @@ void MainFrame::ShowStep(int step) {
     m_pageSizer->Layout();
 
     if (step == kStepInstalling || step == kStepRemoving) {
-        // The page is shown, at its size, before the first action, and each line and gauge step
-        // as it comes.
-        FitToLayout();
+        // The page is shown before the first action, and each line and gauge step as it comes.
+        // The window fits it afterwards: fitting takes long enough (all pages measured afresh)
+        // to keep a screen reader's question waiting.
         BusyWindow busy(this);
         m_busy = &busy;
         if (step == kStepInstalling) {
@@ -136,7 +136,7 @@ void MainFrame::RunRemoval() {
 // A line in a log is painted as it is appended: the next action may keep the thread a while.
 void MainFrame::OnLogText(wxCommandEvent& event) {
     if (m_busy) {
-        m_busy->Paint();
+        m_busy->Paint(static_cast<wxWindow*>(event.GetEventObject()));
     }
     event.Skip();
 }

@@ -192,12 +192,13 @@ TEST_F(BusyWindowTest, ClicksDuringAHeldActionDoNothingAndThePageShowsItsLines) 
         int fromStep, busyStep, nextStep;
         const char* heldKind;
         std::string heldPath;
+        int heldGaugeStep;  // the gauge then: the step of the actions done
     } cases[] = {
         // The first flush in the folder is the program file's.
         {"installation, the program file's flush held", kStepOptions, kStepInstalling,
-         kStepInstalled, "flush", kFolder},
+         kStepInstalled, "flush", kFolder, 1},
         {"removal, the database's deletion held", kStepRemoveConfirm, kStepRemoving, kStepRemoved,
-         "delete", kFolder + "/sqlite.db"},
+         "delete", kFolder + "/sqlite.db", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,13 +221,12 @@ TEST_F(BusyWindowTest, ClicksDuringAHeldActionDoNothingAndThePageShowsItsLines) 
         std::string heldLog;
         int heldGauge = -1;
         Capture held;
-        wxRect heldLogPlace, heldGaugePlace;
+        wxRect heldLogPlace;
         const wxRect next = probe->nextButton()->GetScreenRect();
         s_whileHeld = [&] {
             heldLog = Utf8(log->GetValue());
             heldGauge = gauge->GetValue();
             heldLogPlace = PlaceIn(frame, log);
-            heldGaugePlace = PlaceIn(frame, gauge);
             held = user.See(frame);
             for (int i = 0; i < 2; ++i) {
                 user.MoveTo(next.GetPosition() + next.GetSize() / 2);
@@ -253,31 +253,25 @@ TEST_F(BusyWindowTest, ClicksDuringAHeldActionDoNothingAndThePageShowsItsLines) 
         ASSERT_EQ(probe->step(), c.busyStep);
         EXPECT_EQ(Utf8(log->GetValue()), whole);
 
-        // The log and the gauge painted afresh with the lines and the gauge step of the moment of
-        // the hold, the pointer where it was then: the same as the screen showed during the hold.
-        // The full log made the window taller since; the log's top part and the gauge are compared.
+        // The log painted afresh with the lines of the moment of the hold, the pointer where it
+        // was then, looks as the screen showed it then. The window has been fitted to the whole
+        // log since: the log's top left part is compared, without the edges of the smaller one.
         ASSERT_GT(held.width, 0) << "no capture during the hold";
         const wxPoint pointer = user.Pointer();
         log->ChangeValue(wxString::FromUTF8(heldLog));
-        gauge->SetValue(heldGauge);
         frame->Refresh();
         user.MoveTo(pointer);
         Settle();
         const Capture afresh = user.See(frame);
-        const wxRect logPlace = PlaceIn(frame, log), gaugePlace = PlaceIn(frame, gauge);
-        ASSERT_EQ(logPlace.width, heldLogPlace.width);
-        ASSERT_EQ(gaugePlace.GetSize(), heldGaugePlace.GetSize());
-        // Not the lower edge of the shorter one.
-        const wxSize logPart(logPlace.width, std::min(logPlace.height, heldLogPlace.height) - 4);
-        const bool sameLog = held.Part(heldLogPlace.GetPosition(), logPart) ==
-                             afresh.Part(logPlace.GetPosition(), logPart);
-        const bool sameGauge = held.Part(heldGaugePlace.GetPosition(), heldGaugePlace.GetSize()) ==
-                               afresh.Part(gaugePlace.GetPosition(), gaugePlace.GetSize());
-        EXPECT_TRUE(sameLog && sameGauge)
-            << (sameLog ? "" : "the log differs; ") << (sameGauge ? "" : "the gauge differs; ")
+        const wxRect logPlace = PlaceIn(frame, log);
+        const wxSize logPart(std::min(logPlace.width, heldLogPlace.width) - 4,
+                             std::min(logPlace.height, heldLogPlace.height) - 4);
+        EXPECT_TRUE(held.Part(heldLogPlace.GetPosition(), logPart) ==
+                    afresh.Part(logPlace.GetPosition(), logPart))
             << "the screen during the hold: " << Save(held, std::string("held-") + c.heldKind)
-            << "; the page with its lines then, painted afresh: "
+            << "; the log with its lines then, painted afresh: "
             << Save(afresh, std::string("afresh-") + c.heldKind);
+        EXPECT_EQ(heldGauge, c.heldGaugeStep);
         if (std::getenv("ZELTRIX_TEST_CAPTURES")) {
             Save(held, std::string("held-") + c.heldKind);
         }

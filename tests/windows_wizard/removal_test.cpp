@@ -348,8 +348,8 @@ TEST_F(RemovalTest, WindowAnswersWhileHeldFilesAreWaitedOut) {
     const HWND gaugeWindow = static_cast<HWND>(probe->removeGauge()->GetHWND());
     std::wstring shownLines;
     LRESULT shownStep = -1;
-    std::vector<DWORD> shownLog, shownGauge;
-    RECT shownLogPlace = {}, shownGaugePlace = {};
+    std::vector<DWORD> shownLog;
+    RECT shownLogPlace = {};
     std::thread looker([&] {
         const ULONGLONG end = GetTickCount64() + 20000;
         while (GetTickCount64() < end) {
@@ -366,7 +366,6 @@ TEST_F(RemovalTest, WindowAnswersWhileHeldFilesAreWaitedOut) {
                 // Wine hands what was painted to the X server from the thread's next wait.
                 Sleep(200);
                 shownLog = Capture(logWindow, &shownLogPlace);
-                shownGauge = Capture(gaugeWindow, &shownGaugePlace);
                 shownLines = text;
                 shownStep = static_cast<LRESULT>(step);
                 return;
@@ -416,28 +415,34 @@ TEST_F(RemovalTest, WindowAnswersWhileHeldFilesAreWaitedOut) {
     EXPECT_EQ(probe->step(), 7);
     EXPECT_EQ(NativeText(probe->removeLog()), expected);
 
-    // The log and the gauge painted afresh with the line and the gauge step of that moment look
-    // as the screen showed them then. The whole log has made the log taller since: its top part
-    // is compared, without the lower edge of the shorter one.
+    // The log painted afresh with the line of that moment looks as the screen showed it then. The
+    // window has been fitted to the whole log since: the log's top left part is compared, without
+    // the edges of the smaller one.
     ASSERT_EQ(shownLines, L"File ZELTRIX-100.exe not removed \r\n")
         << "the log during the second wait";
+    EXPECT_EQ(shownStep, 0) << "the gauge during the first action";
     SetWindowTextW(logWindow, shownLines.c_str());
-    probe->removeGauge()->SetValue(static_cast<int>(shownStep));
     frame->Refresh();
     frame->Update();
     Settle();
-    RECT logPlace, gaugePlace;
+    RECT logPlace;
     const std::vector<DWORD> afreshLog = Capture(logWindow, &logPlace);
-    const std::vector<DWORD> afreshGauge = Capture(gaugeWindow, &gaugePlace);
-    const LONG width = logPlace.right - logPlace.left;
-    ASSERT_EQ(width, shownLogPlace.right - shownLogPlace.left);
+    const LONG shownWidth = shownLogPlace.right - shownLogPlace.left;
+    const LONG afreshWidth = logPlace.right - logPlace.left;
+    const LONG width = std::min(shownWidth, afreshWidth) - 4;
     const LONG rows =
         std::min(logPlace.bottom - logPlace.top, shownLogPlace.bottom - shownLogPlace.top) - 4;
+    ASSERT_GT(width, 0);
     ASSERT_GT(rows, 0);
-    ASSERT_GE(std::min(shownLog.size(), afreshLog.size()), static_cast<std::size_t>(width * rows));
-    EXPECT_TRUE(std::equal(shownLog.begin(), shownLog.begin() + width * rows, afreshLog.begin()))
-        << "the log during the wait was not the progress page's log with its first line";
-    EXPECT_EQ(shownGauge, afreshGauge) << "the gauge during the wait";
+    ASSERT_GE(shownLog.size(), static_cast<std::size_t>(shownWidth * rows));
+    ASSERT_GE(afreshLog.size(), static_cast<std::size_t>(afreshWidth * rows));
+    bool same = true;
+    for (LONG y = 0; y < rows && same; ++y) {
+        same =
+            std::equal(shownLog.begin() + y * shownWidth, shownLog.begin() + y * shownWidth + width,
+                       afreshLog.begin() + y * afreshWidth);
+    }
+    EXPECT_TRUE(same) << "the log during the wait was not the progress page's log with its line";
 
     // One click after the waits moves on.
     ClickNext();
