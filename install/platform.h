@@ -92,7 +92,7 @@ bool RemoveFile(const wchar_t* path);
 // it or a delete of it then fails with a sharing violation or access denied. ReplaceFile and
 // RemoveFile try again on those two for up to this long, with short waits that grow; any other
 // failure, and every failure elsewhere, returns at once. While waiting, the thread answers the
-// messages sent to its windows, and dispatches none that were posted to them.
+// messages sent to its windows and repaints them, and dispatches none that were posted to them.
 constexpr unsigned kHeldFileWaitMilliseconds = 2000;
 
 #ifndef _WIN32

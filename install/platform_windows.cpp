@@ -54,22 +54,32 @@ int MakeDirectory(const wchar_t* path) {
 
 namespace {
 
+// Paints what changed in one window of the thread and in its controls.
+BOOL CALLBACK PaintNow(HWND window, LPARAM) {
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return TRUE;
+}
+
 // Sleeps up to `milliseconds` on a thread that may own windows, taking meanwhile the messages other
-// threads and processes send it: a screen reader's WM_GETOBJECT, another program's
-// SendMessageTimeout. Windows marks a window whose thread takes no message for five seconds "Not
-// Responding", and the senders stall. Posted messages, the user's clicks and keys among them, stay
-// queued: dispatched now, they could run a handler in the middle of the actions this waits for.
+// threads and processes send it (a screen reader's WM_GETOBJECT, another program's
+// SendMessageTimeout) and repainting its windows (uncovered, or changed before the wait). Windows
+// marks a window whose thread takes no message for five seconds "Not Responding", and the senders
+// stall. Posted messages, the user's clicks and keys among them, stay queued: dispatched now, they
+// could run a handler in the middle of the actions this waits for.
 void WaitTakingSentMessages(DWORD milliseconds) {
     const ULONGLONG end = GetTickCount64() + milliseconds;
     for (;;) {
         // Peeking delivers what was sent; with this filter it returns and removes nothing posted.
         MSG message;
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        // WM_PAINT sent straight to the windows that need it, nothing else taken from the queue.
+        EnumThreadWindows(GetCurrentThreadId(), PaintNow, 0);
         const ULONGLONG now = GetTickCount64();
         if (now >= end) {
             return;
         }
-        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_SENDMESSAGE, 0);
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now),
+                                    QS_SENDMESSAGE | QS_PAINT, 0);
     }
 }
 

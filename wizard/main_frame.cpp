@@ -8,6 +8,7 @@
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
+#include <wx/textctrl.h>
 #include <wx/stattext.h>
 
 #include "wizard/accessibility.h"
@@ -33,6 +34,7 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_BUTTON  (ID_PREVIOUS, MainFrame::OnPrevious)
     EVT_BUTTON  (ID_BROWSE,   MainFrame::OnBrowse)
     EVT_RADIOBOX(ID_LANGUAGE, MainFrame::OnLanguageBox)
+    EVT_TEXT    (wxID_ANY,    MainFrame::OnLogText)
 wxEND_EVENT_TABLE()
 // clang-format on
 

@@ -8,6 +8,7 @@
 #include "i18n/language_tables.h"
 #include "wizard/control_ids.h"
 
+class BusyWindow;
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
@@ -55,6 +56,7 @@ class MainFrame : public wxFrame {
     void OnNext(wxCommandEvent& event);
     void OnPrevious(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
+    void OnLogText(wxCommandEvent& event);
 
     // Language switching
     void OnLanguageBox(wxCommandEvent& event);
@@ -89,6 +91,9 @@ class MainFrame : public wxFrame {
     void RemoveLink(int csidl, int gaugeValue);
     // Given `place`, the fitted window goes where it puts a window of the new size, in one move.
     void FitToLayout(const std::function<wxPoint(const wxSize&)>& place = nullptr);
+    // The work of steps 6 and 7, while the window is busy.
+    void RunInstallation();
+    void RunRemoval();
     // The picture made at `size` (pixels), its column scrolled in steps of `step` pixels.
     void ScalePicture(const wxSize& size, int step);
     // The window went onto a screen of another scale.
@@ -190,6 +195,8 @@ class MainFrame : public wxFrame {
     WXWPARAM m_laterScale = 0;
     wxRect m_laterRect;
 #endif
+    // Set while the installation or the removal runs.
+    BusyWindow* m_busy = nullptr;
 
     // Tests look at the controls the way a user does, through the same pointers.
     friend class MainFrameProbe;

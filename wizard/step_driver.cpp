@@ -8,6 +8,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "wizard/busy_window.h"
+
 namespace {
 
 enum class Show { kHidden, kShown, kUnchanged };
@@ -70,41 +72,73 @@ void MainFrame::ShowStep(int step) {
     }
     m_pageSizer->Layout();
 
-    if (step == kStepInstalling) {
-        m_log->Clear();
-        m_gauge->SetValue(0);
-        m_gauge->SetRange(2);
-        if (m_desktopCheck->GetValue()) {
-            m_gauge->SetRange(m_gauge->GetRange() + 1);
+    if (step == kStepInstalling || step == kStepRemoving) {
+        // The page is shown before the first action, and each line and gauge step as it comes.
+        // The window fits it afterwards: fitting takes long enough (all pages measured afresh)
+        // to keep a screen reader's question waiting.
+        BusyWindow busy(this);
+        m_busy = &busy;
+        if (step == kStepInstalling) {
+            RunInstallation();
+        } else {
+            RunRemoval();
         }
-        if (m_startMenuCheck->GetValue()) {
-            m_gauge->SetRange(m_gauge->GetRange() + 1);
-        }
-        CreateInstallDir();
-        WriteApplication();
-        WriteDatabase();
-        if (m_desktopCheck->GetValue()) {
-            CreateDesktopLink();
-        }
-        if (m_startMenuCheck->GetValue()) {
-            CreateStartMenuLink();
-        }
-        m_log->AppendText(Text(kInstallFinished));
-    } else if (step == kStepRemoving) {
-        m_removeLog->Clear();
-        m_removeGauge->SetValue(0);
-        m_removeGauge->SetRange(4);
-        RemoveInstalledFiles();
-        RemoveInstallDir();
-        RemoveDesktopLink();
-        RemoveStartMenuLink();
-        m_removeLog->AppendText(Text(kRemovalCompleted));
+        m_busy = nullptr;
     }
 
     FitToLayout();
     // The control that had the focus may be hidden with its page; Next is shown on every step.
     m_nextButton->SetFocus();
     AnnouncePage(step);
+}
+
+void MainFrame::RunInstallation() {
+    m_log->Clear();
+    m_gauge->SetValue(0);
+    m_gauge->SetRange(2);
+    if (m_desktopCheck->GetValue()) {
+        m_gauge->SetRange(m_gauge->GetRange() + 1);
+    }
+    if (m_startMenuCheck->GetValue()) {
+        m_gauge->SetRange(m_gauge->GetRange() + 1);
+    }
+    m_busy->Paint();
+    for (void (MainFrame::*action)() :
+         {&MainFrame::CreateInstallDir, &MainFrame::WriteApplication, &MainFrame::WriteDatabase}) {
+        (this->*action)();
+        m_busy->Paint();
+    }
+    if (m_desktopCheck->GetValue()) {
+        CreateDesktopLink();
+        m_busy->Paint();
+    }
+    if (m_startMenuCheck->GetValue()) {
+        CreateStartMenuLink();
+        m_busy->Paint();
+    }
+    m_log->AppendText(Text(kInstallFinished));
+}
+
+void MainFrame::RunRemoval() {
+    m_removeLog->Clear();
+    m_removeGauge->SetValue(0);
+    m_removeGauge->SetRange(4);
+    m_busy->Paint();
+    for (void (MainFrame::*action)() :
+         {&MainFrame::RemoveInstalledFiles, &MainFrame::RemoveInstallDir,
+          &MainFrame::RemoveDesktopLink, &MainFrame::RemoveStartMenuLink}) {
+        (this->*action)();
+        m_busy->Paint();
+    }
+    m_removeLog->AppendText(Text(kRemovalCompleted));
+}
+
+// A line in a log is painted as it is appended: the next action may keep the thread a while.
+void MainFrame::OnLogText(wxCommandEvent& event) {
+    if (m_busy) {
+        m_busy->Paint(static_cast<wxWindow*>(event.GetEventObject()));
+    }
+    event.Skip();
 }
 
 void MainFrame::OnNext(wxCommandEvent&) {

@@ -10,6 +10,9 @@
 //   ZELTRIX_FAULT_NO_TMPFILE  when set, unnamed files are refused as a file system without
 //                         them does (not counted)
 //   ZELTRIX_FAULT_PROCESS "helper": count in the root helper of a split instead of the window
+// A test in the process itself can hold one call instead: zeltrix_fault_hold(KIND, PATH, wait) has
+// the first counted call of that kind on that path call wait() before it is made, as a slow disk
+// keeps the program waiting there.
 // Counting starts when the program calls zeltrix_fault_arm(), so start-up is not swept. The root
 // helper clears its environment before it serves, so the settings are read when the library is
 // loaded, and the helper is armed where it clears it with root's rights (the window's process
@@ -77,6 +80,16 @@ static void Arm(void) {
     g_armed = g_root != NULL;
 }
 
+static char g_holdKind[32];
+static char g_holdPath[512];
+static void (*g_holdWait)(void);
+
+void zeltrix_fault_hold(const char* kind, const char* path, void (*wait)(void)) {
+    snprintf(g_holdKind, sizeof g_holdKind, "%s", kind);
+    snprintf(g_holdPath, sizeof g_holdPath, "%s", path);
+    g_holdWait = wait;
+}
+
 void zeltrix_fault_arm(void) {
     if (!g_helper) {
         Arm();
@@ -114,6 +127,11 @@ static int Hit(const char* kind, const char* path) {
         char line[700];
         const int size = snprintf(line, sizeof line, "%ld %s %s\n", g_count, kind, path);
         syscall(SYS_write, g_traceFd, line, (size_t)size);
+    }
+    if (g_holdWait != NULL && strcmp(kind, g_holdKind) == 0 && strcmp(path, g_holdPath) == 0) {
+        void (*wait)(void) = g_holdWait;
+        g_holdWait = NULL;
+        wait();
     }
     if (g_count != g_at) {
         return 0;

@@ -4,9 +4,10 @@
  * Usage: ask_window WINDOW STARTED_EVENT STOP_EVENT REPORT [BUTTON CLICK_AFTER_MS]
  *   WINDOW, BUTTON: window handles in decimal. Sets the named event STARTED_EVENT after its first
  *   questions, and asks until the named event STOP_EVENT is set (at most a minute). With BUTTON,
- *   posts it a click of the mouse once CLICK_AFTER_MS have passed. REPORT is a file it then
- *   writes to: "asked N unanswered N hung N slowest MS clicked 0|1", then for each question
- *   not answered a line "unanswered at TICK", the GetTickCount64 it was asked at.
+ *   posts it two clicks of the mouse and then Enter, as an impatient user gives them, once
+ *   CLICK_AFTER_MS have passed. REPORT is a file it then writes to: "asked N unanswered N hung N
+ *   slowest MS clicked 0|1", then for each question not answered a line "unanswered at TICK", the
+ *   GetTickCount64 it was asked at.
  * Exit code 0, or 1 when it could not start or write its report. */
 
 #include <objbase.h>
@@ -61,6 +62,13 @@ static void Click(HWND button) {
     PostMessageW(button, WM_LBUTTONUP, 0, middle);
 }
 
+/* Enter, as the system queues the key for the control with the focus. */
+static void PressEnter(HWND button) {
+    const UINT scan = MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC);
+    PostMessageW(button, WM_KEYDOWN, VK_RETURN, 1 | (scan << 16));
+    PostMessageW(button, WM_KEYUP, VK_RETURN, 1 | (scan << 16) | 0xC0000000u);
+}
+
 int wmain(int argc, wchar_t** argv) {
     if (argc != 5 && argc != 7) {
         return 1;
@@ -109,6 +117,8 @@ int wmain(int argc, wchar_t** argv) {
         SetEvent(started);
         if (button && !clicked && GetTickCount64() - start >= clickAfter) {
             Click(button);
+            Click(button);
+            PressEnter(button);
             clicked = TRUE;
         }
         const ULONGLONG spent = GetTickCount64() - round;

@@ -1,9 +1,10 @@
 // Every text whole, every control inside its parent and the window, every control painted, and the
 // boxes filling the window, on every page however it was reached and after every step, in both
-// languages, at the display scale Wine was given (tests/run/windows_wizard_tests.sh runs this at 96,
-// 120, 144, 168 and 192 DPI); the picture column as the screen shows it at that scale; and the same
-// page checks after the window is told of a screen of another scale, as Windows tells it. Texts are
-// measured in the process, with each control's own font, the way the native control draws them.
+// languages, at the display scale Wine was given (tests/run/windows_wizard_tests.sh runs this at
+// 96, 120, 144, 168 and 192 DPI); the picture column as the screen shows it at that scale; and the
+// same page checks after the window is told of a screen of another scale, as Windows tells it.
+// Texts are measured in the process, with each control's own font, the way the native control draws
+// them.
 
 #include <windows.h>
 
@@ -24,6 +25,7 @@
 #include "tests/common/page_walk.h"
 #include "wizard/pictures/zeltrix_picture.xpm"
 #include "wizard/xpm_image.h"
+#include "windows_files.h"
 #include "wizard_test.h"
 
 namespace {
@@ -130,39 +132,6 @@ BOOL CALLBACK CheckText(HWND window, LPARAM param) {
             break;
     }
     return TRUE;
-}
-
-// A window's client area as the screen shows it now, one 32-bit pixel each (0x00RRGGBB).
-std::vector<DWORD> Capture(HWND frame, RECT* where) {
-    POINT origin = {0, 0};
-    ClientToScreen(frame, &origin);
-    RECT client;
-    GetClientRect(frame, &client);
-    *where = {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
-    const int width = client.right, height = client.bottom;
-    if (width <= 0 || height <= 0) {
-        return {};
-    }
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    std::vector<DWORD> pixels(static_cast<const DWORD*>(bits),
-                              static_cast<const DWORD*>(bits) + width * height);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
 }
 
 struct PaintCheck {

@@ -7,11 +7,14 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <wx/app.h>
 #include <wx/eventfilter.h>
 #include <wx/utils.h>
+
+#include <commctrl.h>
 
 #include "install/platform.h"
 #include "windows_files.h"
@@ -323,9 +326,10 @@ TEST_F(RemovalTest, DatabaseHeldElsewhere) {
 
 // A removal while the installed program runs, and the indexer holds its other files: each of the
 // three is waited out for the wait's whole limit, on the GUI thread. Meanwhile the window answers
-// what another process asks it, within 200 ms each time, and is never taken for hung. A click
-// posted to Next during the wait stays in the queue: it takes effect once the actions are done, on
-// the page they end on, as a click on a busy window does; no handler runs between two actions.
+// what another process asks it, within 200 ms each time, and is never taken for hung; the screen
+// shows the progress page with the lines logged so far. Two clicks and Enter posted to Next during
+// the waits do nothing, then or later: no handler runs between two actions, and the page the
+// actions end on stays, with its whole log, until the user clicks again.
 TEST_F(RemovalTest, WindowAnswersWhileHeldFilesAreWaitedOut) {
     const wchar_t* const names[] = {L"ZELTRIX-100.exe", L"ZELTRIX-100.txt", L"sqlite.db"};
     InstallFiles({names[0], names[1], names[2]});
@@ -338,12 +342,46 @@ TEST_F(RemovalTest, WindowAnswersWhileHeldFilesAreWaitedOut) {
     NextWatcher watcher(probe->nextButton(), probe->removeLog());
     WindowAsker asker(frame, probe->nextButton(), 1500);
 
+    // What the screen shows once the first line is logged, during the second wait. The log is
+    // read as another thread reads it, through messages the waiting thread answers.
+    const HWND logWindow = static_cast<HWND>(probe->removeLog()->GetHWND());
+    const HWND gaugeWindow = static_cast<HWND>(probe->removeGauge()->GetHWND());
+    std::wstring shownLines;
+    LRESULT shownStep = -1;
+    std::vector<DWORD> shownLog;
+    RECT shownLogPlace = {};
+    std::thread looker([&] {
+        const ULONGLONG end = GetTickCount64() + 20000;
+        while (GetTickCount64() < end) {
+            DWORD_PTR length = 0;
+            if (SendMessageTimeoutW(logWindow, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 200, &length) &&
+                length > 0) {
+                std::wstring text(length + 1, L'\0');
+                DWORD_PTR copied = 0;
+                SendMessageTimeoutW(logWindow, WM_GETTEXT, text.size(),
+                                    reinterpret_cast<LPARAM>(&text[0]), SMTO_NORMAL, 200, &copied);
+                text.resize(copied);
+                DWORD_PTR step = 0;
+                SendMessageTimeoutW(gaugeWindow, PBM_GETPOS, 0, 0, SMTO_NORMAL, 200, &step);
+                // Wine hands what was painted to the X server from the thread's next wait.
+                Sleep(200);
+                shownLog = Capture(logWindow, &shownLogPlace);
+                shownLines = text;
+                shownStep = static_cast<LRESULT>(step);
+                return;
+            }
+            Sleep(20);
+        }
+    });
+
     const ULONGLONG start = GetTickCount64();
     PressNext();
     const ULONGLONG waited = GetTickCount64() - start;
+    looker.join();
     const std::wstring removal = NativeText(probe->removeLog());
     // Only the Next that started the removal came before its end.
     const std::size_t nextsDuringActions = watcher.logs.size();
+    // Takes the wizard's messages meanwhile: a click still queued would reach Next now.
     const WindowAsker::Report report = asker.Stop();
 
     const std::wstring expected =
@@ -370,13 +408,44 @@ TEST_F(RemovalTest, WindowAnswersWhileHeldFilesAreWaitedOut) {
     EXPECT_EQ(report.clicked, 1u);
     EXPECT_EQ(nextsDuringActions, 1u) << "the click ran in the middle of the actions";
 
-    // The click, queued, reaches Next on the progress page once the actions are done.
-    const ULONGLONG clickDeadline = GetTickCount64() + 5000;
-    while (watcher.logs.size() < 2 && GetTickCount64() < clickDeadline) {
-        Settle();
+    // The input made during the waits is gone: the wizard stays on the progress page.
+    YieldFor(500);
+    ASSERT_TRUE(frame) << "the input made during the waits closed the wizard";
+    EXPECT_EQ(watcher.logs.size(), 1u) << "a click or key made during the waits took effect";
+    EXPECT_EQ(probe->step(), 7);
+    EXPECT_EQ(NativeText(probe->removeLog()), expected);
+
+    // The log painted afresh with the line of that moment looks as the screen showed it then. The
+    // window has been fitted to the whole log since: the log's top left part is compared, without
+    // the edges of the smaller one.
+    ASSERT_EQ(shownLines, L"File ZELTRIX-100.exe not removed \r\n")
+        << "the log during the second wait";
+    EXPECT_EQ(shownStep, 0) << "the gauge during the first action";
+    SetWindowTextW(logWindow, shownLines.c_str());
+    frame->Refresh();
+    frame->Update();
+    Settle();
+    RECT logPlace;
+    const std::vector<DWORD> afreshLog = Capture(logWindow, &logPlace);
+    const LONG shownWidth = shownLogPlace.right - shownLogPlace.left;
+    const LONG afreshWidth = logPlace.right - logPlace.left;
+    const LONG width = std::min(shownWidth, afreshWidth) - 4;
+    const LONG rows =
+        std::min(logPlace.bottom - logPlace.top, shownLogPlace.bottom - shownLogPlace.top) - 4;
+    ASSERT_GT(width, 0);
+    ASSERT_GT(rows, 0);
+    ASSERT_GE(shownLog.size(), static_cast<std::size_t>(shownWidth * rows));
+    ASSERT_GE(afreshLog.size(), static_cast<std::size_t>(afreshWidth * rows));
+    bool same = true;
+    for (LONG y = 0; y < rows && same; ++y) {
+        same =
+            std::equal(shownLog.begin() + y * shownWidth, shownLog.begin() + y * shownWidth + width,
+                       afreshLog.begin() + y * afreshWidth);
     }
-    ASSERT_EQ(watcher.logs.size(), 2u) << "the click during the wait never took effect";
-    EXPECT_EQ(watcher.logs[1], expected) << "the click came before the actions were done";
+    EXPECT_TRUE(same) << "the log during the wait was not the progress page's log with its line";
+
+    // One click after the waits moves on.
+    ClickNext();
     EXPECT_EQ(probe->step(), 10);
     CloseFrame();
     held.clear();

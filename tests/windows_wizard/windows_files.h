@@ -4,6 +4,9 @@
 // The Windows wizard tests' own file helpers; the rest is shared with the platform tests.
 
 #include <string>
+#include <vector>
+
+#include <windows.h>
 
 #include "tests/common/carried_files.h"
 #include "tests/windows/windows_test_support.h"
@@ -34,5 +37,9 @@ class FolderMovedAside {
     std::wstring m_aside;
     bool m_moved;
 };
+
+// A window's client area as the screen shows it now, one 32-bit pixel each (0x00RRGGBB); `where`
+// gets its place on the screen.
+std::vector<DWORD> Capture(HWND window, RECT* where);
 
 #endif  // ZELTRIX_TESTS_WINDOWS_WIZARD_WINDOWS_FILES_H
