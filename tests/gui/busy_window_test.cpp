@@ -155,19 +155,8 @@ class ButtonEvents : public wxEventFilter {
     wxWindow* m_button;
 };
 
-class BusyWindowTest : public WizardTest {
+class BusyWindowTest : public OptFolderTest {
   protected:
-    void SetUp() override {
-        if (!PrivateOptAvailable()) {
-            GTEST_SKIP() << "needs a private /opt: " << PrivateOptFailure();
-        }
-        WizardTest::SetUp();
-        std::filesystem::remove_all(kFolder);
-    }
-    void TearDown() override {
-        WizardTest::TearDown();
-        std::filesystem::remove_all(kFolder);
-    }
     static std::function<void()> s_whileHeld;
     static void WhileHeld() { s_whileHeld(); }
 };

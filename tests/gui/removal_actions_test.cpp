@@ -13,15 +13,8 @@ namespace {
 
 const std::string kFolder = "/opt/ZELTRIX-100";
 
-class RemovalActionsTest : public WizardTest {
+class RemovalActionsTest : public OptFolderTest {
   protected:
-    void SetUp() override {
-        if (!PrivateOptAvailable()) {
-            GTEST_SKIP() << "needs a private /opt: " << PrivateOptFailure();
-        }
-        WizardTest::SetUp();
-        std::filesystem::remove_all(kFolder);
-    }
     // The removal step as the driver runs it: from the confirmation page, Next.
     std::string RunRemoval() {
         NewFrame();

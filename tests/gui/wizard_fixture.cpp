@@ -240,3 +240,16 @@ void ChooseRadioItem(wxRadioBox* radio, int item) {
     event.SetEventObject(radio);
     radio->ProcessWindowEvent(event);
 }
+
+void OptFolderTest::SetUp() {
+    if (!PrivateOptAvailable()) {
+        GTEST_SKIP() << "needs a private /opt: " << PrivateOptFailure();
+    }
+    WizardTest::SetUp();
+    std::filesystem::remove_all("/opt/ZELTRIX-100");
+}
+
+void OptFolderTest::TearDown() {
+    WizardTest::TearDown();
+    std::filesystem::remove_all("/opt/ZELTRIX-100");
+}

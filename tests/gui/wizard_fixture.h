@@ -89,6 +89,14 @@ class WizardTest : public testing::Test {
     wxLog* previousLog = nullptr;
 };
 
+// A wizard test that installs into or removes from /opt/ZELTRIX-100: it skips, saying why, where
+// no private /opt could be had, and it starts and ends with no installation folder there.
+class OptFolderTest : public WizardTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 bool IsDir(const std::string& path);
