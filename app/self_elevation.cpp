@@ -52,6 +52,18 @@ bool IsLanguageVariable(const std::string& name) {
     return true;
 }
 
+// A build under the sanitizers starts the window program under them too, and their settings (the
+// leak checker's suppressions among them) go along, as they reach every other program of that
+// build. A release build has no sanitizer to read them and passes none.
+bool IsSanitizerSetting(const std::string& name) {
+#ifdef __SANITIZE_ADDRESS__
+    return name == "ASAN_OPTIONS" || name == "LSAN_OPTIONS" || name == "UBSAN_OPTIONS";
+#else
+    (void)name;
+    return false;
+#endif
+}
+
 bool IsExecutableFile(const std::string& path) {
     struct stat status;
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
@@ -162,7 +174,8 @@ std::vector<std::string> WindowEnvironment(const std::vector<std::string>& given
         if (equals == std::string::npos)
             continue;
         const std::string name = entry.substr(0, equals);
-        if (name == "DISPLAY" || name == "XAUTHORITY" || IsLanguageVariable(name))
+        if (name == "DISPLAY" || name == "XAUTHORITY" || IsLanguageVariable(name) ||
+            IsSanitizerSetting(name))
             environment.push_back(entry);
     }
     // The folder logind makes for the user's login, and the session bus a login starts in it.
