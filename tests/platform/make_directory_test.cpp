@@ -1,8 +1,8 @@
-// MakeDirectory behaves like _wmkdir: one level, no parents, an existing folder is an error.
+// MakeDirectory on Linux: the new folder's mode is what mkdir gives under the umask, whatever its
+// name. What both systems share is in tests/platform_contract/.
 
 #include "install/platform.h"
 
-#include <cerrno>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,33 +12,14 @@
 namespace platform_test {
 namespace {
 
-TEST(MakeDirectory, CreatesOneLevelUnderTheUmask) {
+TEST(MakeDirectory, FolderModeFollowsTheUmask) {
     ScratchFolder scratch;
     UmaskGuard umask(022);
     for (const std::string name : {"ZELTRIX-100", "Ünïcode ñ 日本"}) {
         const std::string folder = scratch / name;
-        EXPECT_EQ(platform::MakeDirectory(Wide(folder).c_str()), 0) << name;
-        EXPECT_TRUE(IsDirectory(folder)) << name;
+        ASSERT_EQ(platform::MakeDirectory(Wide(folder).c_str()), 0) << name;
         EXPECT_EQ(PermissionBits(folder), 0755u) << name;
     }
-}
-
-TEST(MakeDirectory, ExistingFolderFails) {
-    ScratchFolder scratch;
-    const std::wstring folder = Wide(scratch / "ZELTRIX-100");
-    ASSERT_EQ(platform::MakeDirectory(folder.c_str()), 0);
-
-    errno = 0;
-    EXPECT_EQ(platform::MakeDirectory(folder.c_str()), -1);
-    EXPECT_EQ(errno, EEXIST);
-}
-
-TEST(MakeDirectory, MissingParentFailsAndIsNotCreated) {
-    ScratchFolder scratch;
-    errno = 0;
-    EXPECT_EQ(platform::MakeDirectory(Wide(scratch / "parent/ZELTRIX-100").c_str()), -1);
-    EXPECT_EQ(errno, ENOENT);
-    EXPECT_FALSE(IsDirectory(scratch / "parent"));
 }
 
 }  // namespace

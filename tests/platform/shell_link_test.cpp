@@ -1,5 +1,6 @@
-// Shell links as Desktop Entry files: what they hold, that the command runs exactly the target
-// whatever its folder is called, the HRESULTs of failures, and that files are written whole.
+// Shell links as Desktop Entry files: their keys, that the command runs exactly the target
+// whatever its folder is called, their mode, their names as bytes, the folders made for them, and
+// a refused folder. What both systems share is in tests/platform_contract/.
 
 #include "install/platform.h"
 
@@ -16,44 +17,28 @@
 
 #include "desktop_entry_reader.h"
 #include "test_support.h"
+#include "tests/platform_contract/link_cases.h"
 
 namespace platform_test {
 namespace {
 
-// What Windows gives for the same failures.
+using contract::FolderName;
+using contract::kDescription;
+
+// What Windows gives for the same failure.
 constexpr HRESULT kAccessDenied = -2147024891;  // 0x80070005
-constexpr HRESULT kPathNotFound = -2147024893;  // 0x80070003
-
-const std::wstring kDescription = L"J. Dravik Hardware/Software Engineering";
-
-struct HostileName {
-    const char* label;
-    const wchar_t* folder;
-};
 
 // Folder names (no '/': each is one level) that would change the command if Exec were not quoted
-// and escaped right.
-const HostileName kHostileNames[] = {
-    {"Spaces", L"Program Files"},
+// and escaped right, beside contract::kFolderNames: those Windows cannot give a folder.
+const FolderName kLinuxFolderNames[] = {
     {"DoubleQuotes", L"say \"hi\" \""},
-    {"SingleQuotes", L"it's 'quoted'"},
-    {"Variable", L"$HOME ${PATH}"},
-    {"CommandSubstitution", L"$(touch pwned)"},
-    {"Backquotes", L"`touch pwned`"},
     {"Backslashes", L"back\\slash \\\\ \\n \\\" \\$x end\\"},
-    {"Percent", L"100% %f %U %%"},
     {"Newline", L"line\nbreak\nExec=false"},
     {"TabAndReturn", L"tab\there\rreturn"},
     {"OuterSpaces", L" padded "},
     {"ShellOperators", L"a;b|c&d>e<f*g?h~i#j(k)l"},
-    {"Equals", L"key=value [Desktop Entry]"},
-    {"NonAscii", L"Ünïcode ñ 日本 😀"},
     {"Everything", L"\"; `touch pwned` $(touch pwned) \\\" %% \n' & rm -rf ~ #"},
 };
-
-void PrintTo(const HostileName& name, std::ostream* out) {
-    *out << name.label;
-}
 
 // Runs argv directly, not through a shell, in folder cwd with ZELTRIX_MARKER set.
 // Returns the exit status, or -1 when it did not exit normally.
@@ -82,57 +67,42 @@ int RunDirectly(const std::vector<std::string>& argv, const std::string& cwd,
 }
 
 // Each case: an install folder with that name holding a small program named like the real one,
-// and a link to it.
-class HostileFolderTest : public testing::TestWithParam<HostileName> {
+// and a link to it. What the link holds is read back in contract::LinkRoundTripTest.
+class HostileFolderTest : public testing::TestWithParam<FolderName> {
   protected:
     void SetUp() override {
-        folder_ = std::wstring(Wide(scratch_ / "install")) + L"/" + GetParam().folder;
-        target_ = folder_ + L"/ZELTRIX-100.exe";
-        description_ = kDescription + L" " + GetParam().folder;
-        linkFolder_ = scratch_ / "links";
-        link_ = linkFolder_ + "/ZELTRIX(100).desktop";
+        const std::wstring folder = std::wstring(Wide(scratch_ / "install")) + L"/" +
+                                    GetParam().folder;
+        const std::wstring target = folder + L"/ZELTRIX-100.exe";
+        const std::string link = scratch_ / "ZELTRIX(100).desktop";
         ASSERT_EQ(mkdir((scratch_ / "install").c_str(), 0755), 0);
-        ASSERT_EQ(mkdir(Utf8(folder_).c_str(), 0755), 0);
-        ASSERT_EQ(mkdir(linkFolder_.c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(Utf8(folder).c_str(), 0755), 0);
         // Records how many arguments it got, where the test says.
-        WriteWholeFile(Utf8(target_), "#!/bin/sh\nprintf '%s' \"$#\" > \"$ZELTRIX_MARKER\"\n",
+        WriteWholeFile(Utf8(target), "#!/bin/sh\nprintf '%s' \"$#\" > \"$ZELTRIX_MARKER\"\n",
                        0755);
 
-        ASSERT_EQ(CreateShellLink(target_.c_str(), folder_.c_str(), description_.c_str(),
-                                  target_.c_str(), Wide(link_).c_str()),
+        ASSERT_EQ(CreateShellLink(target.c_str(), folder.c_str(), kDescription.c_str(),
+                                  target.c_str(), Wide(link).c_str()),
                   0);
-        ASSERT_TRUE(ReadDesktopEntry(ReadWholeFile(link_), values_));
-    }
-
-    std::string Value(const std::string& key) {
-        std::string text;
-        EXPECT_TRUE(UnescapeString(values_[key], text)) << key;
-        return text;
+        ASSERT_TRUE(ReadDesktopEntry(ReadWholeFile(link), values_));
     }
 
     ScratchFolder scratch_;
-    std::wstring folder_, target_, description_;
-    std::string linkFolder_, link_;
     std::map<std::string, std::string> values_;
 };
 
-TEST_P(HostileFolderTest, EntryHoldsEveryFieldUnchanged) {
+TEST_P(HostileFolderTest, EntryHasTheApplicationKeysOnly) {
     std::set<std::string> keys;
     for (const auto& [key, value] : values_) {
         keys.insert(key);
     }
     EXPECT_EQ(keys, (std::set<std::string>{"Type", "Version", "Name", "Comment", "Exec", "Path",
                                            "Icon"}));
-    EXPECT_EQ(Value("Type"), "Application");
-    EXPECT_EQ(Value("Name"), "ZELTRIX(100)");
-    EXPECT_EQ(Value("Comment"), Utf8(description_));
-    EXPECT_EQ(Value("Path"), Utf8(folder_));
-    EXPECT_EQ(Value("Icon"), Utf8(target_));
-
-    std::vector<std::string> argv;
-    ASSERT_TRUE(CommandOfEntry(values_, argv));
-    EXPECT_EQ(argv, std::vector<std::string>{Utf8(target_)});
-    EXPECT_EQ(FolderEntries(linkFolder_), std::set<std::string>{"ZELTRIX(100).desktop"});
+    std::string type, name;
+    EXPECT_TRUE(UnescapeString(values_["Type"], type));
+    EXPECT_EQ(type, "Application");
+    EXPECT_TRUE(UnescapeString(values_["Name"], name));
+    EXPECT_EQ(name, "ZELTRIX(100)");
 }
 
 TEST_P(HostileFolderTest, CommandRunsOnlyTheTarget) {
@@ -148,10 +118,10 @@ TEST_P(HostileFolderTest, CommandRunsOnlyTheTarget) {
     EXPECT_EQ(ReadWholeFile(sandbox + "/marker"), "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, HostileFolderTest, testing::ValuesIn(kHostileNames),
-                         [](const testing::TestParamInfo<HostileName>& info) {
-                             return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Names, HostileFolderTest, testing::ValuesIn(contract::kFolderNames),
+                         contract::CaseName());
+INSTANTIATE_TEST_SUITE_P(LinuxNames, HostileFolderTest, testing::ValuesIn(kLinuxFolderNames),
+                         contract::CaseName());
 
 class ShellLinkTest : public testing::Test {
   protected:
@@ -161,25 +131,8 @@ class ShellLinkTest : public testing::Test {
                                target.c_str(), Wide(link).c_str());
     }
 
-    std::string Comment(const std::string& link) {
-        std::map<std::string, std::string> values;
-        std::string comment;
-        EXPECT_TRUE(ReadDesktopEntry(ReadWholeFile(link), values));
-        EXPECT_TRUE(UnescapeString(values["Comment"], comment));
-        return comment;
-    }
-
     ScratchFolder scratch_;
 };
-
-TEST_F(ShellLinkTest, SecondSaveOverwritesTheFirst) {
-    const std::string link = scratch_ / "ZELTRIX(100).desktop";
-    ASSERT_EQ(Save(link, L"first"), 0);
-    ASSERT_EQ(Save(link, L"second"), 0);
-
-    EXPECT_EQ(Comment(link), "second");
-    EXPECT_EQ(FolderEntries(scratch_.path()), std::set<std::string>{"ZELTRIX(100).desktop"});
-}
 
 TEST_F(ShellLinkTest, LinkIsExecutableWhateverTheUmask) {
     UmaskGuard umask(077);
@@ -247,81 +200,22 @@ TEST_F(ShellLinkTest, MissingApplicationsFolderIsMadeWithMode0700) {
               std::set<std::string>{"ZELTRIX(100).desktop"});
 }
 
-// Returns a folder the process may not create files in. A read-only folder does that for a
-// normal user; root passes through permission bits, but sysfs refuses it new files.
-std::string RefusedFolder(const ScratchFolder& scratch) {
+// Root passes through permission bits, but sysfs refuses it new files; for a normal user a
+// read-only folder does.
+TEST(ShellLinkFailure, RefusedFolderGivesAccessDenied) {
+    ScratchFolder scratch;
+    std::string folder = "/sys";
     if (geteuid() != 0) {
-        const std::string folder = scratch / "read-only";
-        mkdir(folder.c_str(), 0555);
-        return folder;
+        folder = scratch / "read-only";
+        ASSERT_EQ(mkdir(folder.c_str(), 0555), 0);
     }
-    return "/sys";
-}
-
-struct FailureCase {
-    const char* label;
-    HRESULT expected;
-    // Prepares the scratch folder; returns the link path and the folder to watch for leftovers.
-    std::pair<std::string, std::string> (*prepare)(const ScratchFolder&);
-};
-
-const FailureCase kFailureCases[] = {
-    {"MissingFolder", kPathNotFound,
-     [](const ScratchFolder& s) {
-         return std::make_pair(s / "missing/ZELTRIX(100).desktop", s.path());
-     }},
-    {"ParentIsAFile", kPathNotFound,
-     [](const ScratchFolder& s) {
-         WriteWholeFile(s / "file", "plain");
-         return std::make_pair(s / "file/ZELTRIX(100).desktop", s.path());
-     }},
-    {"RefusedFolder", kAccessDenied,
-     [](const ScratchFolder& s) {
-         const std::string folder = RefusedFolder(s);
-         return std::make_pair(folder + "/ZELTRIX(100).desktop", folder);
-     }},
-    {"LinkPathIsAFolder", kAccessDenied,
-     [](const ScratchFolder& s) {
-         mkdir((s / "ZELTRIX(100).desktop").c_str(), 0755);
-         return std::make_pair(s / "ZELTRIX(100).desktop", s.path());
-     }},
-};
-
-void PrintTo(const FailureCase& failure, std::ostream* out) {
-    *out << failure.label;
-}
-
-class ShellLinkFailureTest : public testing::TestWithParam<FailureCase> {
-  protected:
-    ScratchFolder scratch_;
-};
-
-TEST_P(ShellLinkFailureTest, ReportsWindowsResultAndLeavesNothing) {
-    const auto [link, watched] = GetParam().prepare(scratch_);
-    const std::set<std::string> before = FolderEntries(watched);
+    const std::set<std::string> before = FolderEntries(folder);
     const std::wstring target = L"/opt/ZELTRIX-100/ZELTRIX-100.exe";
 
     EXPECT_EQ(CreateShellLink(target.c_str(), L"/opt/ZELTRIX-100", kDescription.c_str(),
-                              target.c_str(), Wide(link).c_str()),
-              GetParam().expected);
-    EXPECT_EQ(FolderEntries(watched), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ShellLinkFailureTest, testing::ValuesIn(kFailureCases),
-                         [](const testing::TestParamInfo<FailureCase>& info) {
-                             return std::string(info.param.label);
-                         });
-
-TEST(ShellLinkFailure, FolderAtLinkPathIsLeftAlone) {
-    ScratchFolder scratch;
-    const std::string link = scratch / "ZELTRIX(100).desktop";
-    ASSERT_EQ(mkdir(link.c_str(), 0755), 0);
-    WriteWholeFile(link + "/inside", "kept");
-    const std::wstring target = L"/opt/ZELTRIX-100/ZELTRIX-100.exe";
-
-    EXPECT_LT(CreateShellLink(target.c_str(), L"", L"", L"", Wide(link).c_str()), 0);
-    EXPECT_TRUE(IsDirectory(link));
-    EXPECT_EQ(ReadWholeFile(link + "/inside"), "kept");
+                              target.c_str(), Wide(folder + "/ZELTRIX(100).desktop").c_str()),
+              kAccessDenied);
+    EXPECT_EQ(FolderEntries(folder), before);
 }
 
 }  // namespace
