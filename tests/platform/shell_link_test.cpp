@@ -71,15 +71,14 @@ int RunDirectly(const std::vector<std::string>& argv, const std::string& cwd,
 class HostileFolderTest : public testing::TestWithParam<FolderName> {
   protected:
     void SetUp() override {
-        const std::wstring folder = std::wstring(Wide(scratch_ / "install")) + L"/" +
-                                    GetParam().folder;
+        const std::wstring folder =
+            std::wstring(Wide(scratch_ / "install")) + L"/" + GetParam().folder;
         const std::wstring target = folder + L"/ZELTRIX-100.exe";
         const std::string link = scratch_ / "ZELTRIX(100).desktop";
         ASSERT_EQ(mkdir((scratch_ / "install").c_str(), 0755), 0);
         ASSERT_EQ(mkdir(Utf8(folder).c_str(), 0755), 0);
         // Records how many arguments it got, where the test says.
-        WriteWholeFile(Utf8(target), "#!/bin/sh\nprintf '%s' \"$#\" > \"$ZELTRIX_MARKER\"\n",
-                       0755);
+        WriteWholeFile(Utf8(target), "#!/bin/sh\nprintf '%s' \"$#\" > \"$ZELTRIX_MARKER\"\n", 0755);
 
         ASSERT_EQ(CreateShellLink(target.c_str(), folder.c_str(), kDescription.c_str(),
                                   target.c_str(), Wide(link).c_str()),
@@ -220,3 +219,11 @@ TEST(ShellLinkFailure, RefusedFolderGivesAccessDenied) {
 
 }  // namespace
 }  // namespace platform_test
+
+namespace contract {
+
+// What the link holds, for the names only Linux can give a folder.
+INSTANTIATE_TEST_SUITE_P(LinuxNames, LinkRoundTripTest,
+                         testing::ValuesIn(platform_test::kLinuxFolderNames), CaseName());
+
+}  // namespace contract

@@ -21,8 +21,6 @@ class Scratch {
   public:
     Scratch();
     ~Scratch();
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
 
     const std::wstring& path() const { return path_; }
     // A path below the folder; '/' in `relative` separates its levels on either system.
@@ -48,8 +46,6 @@ class UserFolders {
   public:
     UserFolders();
     ~UserFolders();
-    UserFolders(const UserFolders&) = delete;
-    UserFolders& operator=(const UserFolders&) = delete;
 
     // Where the system keeps that folder for this user (CSIDL_DESKTOP, CSIDL_STARTMENU), asked
     // for without the platform layer.
@@ -58,6 +54,16 @@ class UserFolders {
   private:
     class Setting;
     std::unique_ptr<Setting> setting_;
+};
+
+// The two folders the wizard puts links in.
+struct UserFolderCase {
+    const char* label;
+    int csidl;
+};
+inline const UserFolderCase kUserFolderCases[] = {
+    {"Desktop", CSIDL_DESKTOP},
+    {"StartMenu", CSIDL_STARTMENU},
 };
 
 // A link read back the way the system's shell reads it: a .lnk through IShellLinkW, a Desktop

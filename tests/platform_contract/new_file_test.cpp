@@ -67,19 +67,13 @@ TEST(NewFile, MissingFolderFailsToOpen) {
 
 TEST(StaleTemporaries, OnlyOurOwnPatternForTheNamedFileGoes) {
     Scratch scratch;
-    const std::set<std::wstring> stale = {L"ZELTRIX-100.exe.123-0.tmp", L"ZELTRIX-100.exe.9-17.tmp"};
-    const std::set<std::wstring> kept = {L"ZELTRIX-100.exe",
-                                         L"ZELTRIX-100.exe.tmp",
-                                         L"ZELTRIX-100.exe.-0.tmp",
-                                         L"ZELTRIX-100.exe.1-.tmp",
-                                         L"ZELTRIX-100.exe.1-2.tmp~",
-                                         L"ZELTRIX-100.exe.1-2.tmp.txt",
-                                         L"ZELTRIX-100.exe.1-2.TMP",
-                                         L"ZELTRIX-100.exe.1a-2.tmp",
-                                         L"xZELTRIX-100.exe.1-2.tmp",
-                                         L"sqlite.db.1-2.tmp",
-                                         L"ZELTRIX-100.txt",
-                                         L"notes.1-2.tmp"};
+    const std::set<std::wstring> stale = {L"ZELTRIX-100.exe.123-0.tmp",
+                                          L"ZELTRIX-100.exe.9-17.tmp"};
+    const std::set<std::wstring> kept = {
+        L"ZELTRIX-100.exe",         L"ZELTRIX-100.exe.tmp",      L"ZELTRIX-100.exe.-0.tmp",
+        L"ZELTRIX-100.exe.1-.tmp",  L"ZELTRIX-100.exe.1-2.tmp~", L"ZELTRIX-100.exe.1-2.tmp.txt",
+        L"ZELTRIX-100.exe.1-2.TMP", L"ZELTRIX-100.exe.1a-2.tmp", L"xZELTRIX-100.exe.1-2.tmp",
+        L"sqlite.db.1-2.tmp",       L"ZELTRIX-100.txt",          L"notes.1-2.tmp"};
     for (const std::wstring& name : stale) {
         WriteBytes(scratch / name, "left");
     }

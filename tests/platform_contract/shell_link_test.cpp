@@ -74,13 +74,13 @@ TEST_P(ShellLinkFailureTest, ReportsWindowsResultAndLeavesNothing) {
     GetParam().prepare(scratch);
     const std::set<std::wstring> before = FolderEntries(scratch.path());
 
-    EXPECT_EQ(installation.Link(scratch / (GetParam().folder + std::wstring(platform::kLinkFileName))),
-              GetParam().expected);
+    EXPECT_EQ(
+        installation.Link(scratch / (GetParam().folder + std::wstring(platform::kLinkFileName))),
+        GetParam().expected);
     EXPECT_EQ(FolderEntries(scratch.path()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ShellLinkFailureTest, testing::ValuesIn(kFailureCases),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, ShellLinkFailureTest, testing::ValuesIn(kFailureCases), CaseName());
 
 // Neither saving nor removing a link takes a folder that stands at the link's path.
 TEST(ShellLink, FolderAtLinkPathIsLeftAlone) {
@@ -95,16 +95,6 @@ TEST(ShellLink, FolderAtLinkPathIsLeftAlone) {
     EXPECT_TRUE(IsFolder(link));
     EXPECT_EQ(ReadBytes(link + platform::kPathSeparator + L"inside"), "kept");
 }
-
-struct UserFolderCase {
-    const char* label;
-    int csidl;
-};
-
-const UserFolderCase kUserFolders[] = {
-    {"Desktop", CSIDL_DESKTOP},
-    {"StartMenu", CSIDL_STARTMENU},
-};
 
 class UserFolderLinkTest : public testing::TestWithParam<UserFolderCase> {
   protected:
@@ -122,8 +112,8 @@ TEST_P(UserFolderLinkTest, LinkLiesDirectlyInTheFolderAndIsRemovedAgain) {
 
     ASSERT_EQ(installation.Link(link), 0);
     EXPECT_TRUE(IsFile(link));
-    EXPECT_FALSE(IsFile(folder + platform::kPathSeparator + L"Programs" +
-                        platform::kPathSeparator + platform::kLinkFileName));
+    EXPECT_FALSE(IsFile(folder + platform::kPathSeparator + L"Programs" + platform::kPathSeparator +
+                        platform::kLinkFileName));
     LinkFields fields;
     EXPECT_TRUE(ReadLink(link, fields));
     EXPECT_EQ(fields.target, installation.target);
@@ -134,7 +124,8 @@ TEST_P(UserFolderLinkTest, LinkLiesDirectlyInTheFolderAndIsRemovedAgain) {
     EXPECT_EQ(platform::RemoveShellLink(link.c_str()), platform::LinkRemoval::kNotExisting);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, UserFolderLinkTest, testing::ValuesIn(kUserFolders), CaseName());
+INSTANTIATE_TEST_SUITE_P(Folders, UserFolderLinkTest, testing::ValuesIn(kUserFolderCases),
+                         CaseName());
 
 }  // namespace
 }  // namespace contract

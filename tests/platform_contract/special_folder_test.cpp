@@ -12,17 +12,7 @@
 namespace contract {
 namespace {
 
-struct FolderCase {
-    const char* label;
-    int csidl;
-};
-
-const FolderCase kFolders[] = {
-    {"Desktop", CSIDL_DESKTOP},
-    {"StartMenu", CSIDL_STARTMENU},
-};
-
-class UserFolderTest : public testing::TestWithParam<FolderCase> {
+class UserFolderTest : public testing::TestWithParam<UserFolderCase> {
   protected:
     UserFolders user_;
 };
@@ -33,7 +23,7 @@ TEST_P(UserFolderTest, IsTheUsersOwnFolder) {
     EXPECT_EQ(platform::SpecialFolderPath(GetParam().csidl), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, UserFolderTest, testing::ValuesIn(kFolders), CaseName());
+INSTANTIATE_TEST_SUITE_P(Folders, UserFolderTest, testing::ValuesIn(kUserFolderCases), CaseName());
 
 TEST(SpecialFolderPath, FolderWithoutFileSystemPathIsEmpty) {
     const UserFolders user;

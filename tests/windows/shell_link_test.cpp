@@ -1,36 +1,26 @@
-// Shell links saved by CreateShellLink, read back through the shell's own IShellLinkW, and the
-// COM initialisation it leaves behind on the caller's thread.
+// Shell links on Windows: the icon's index, the shell's limit on a target's length, a link object
+// that refuses a value, and the COM initialisation CreateShellLink leaves behind on the caller's
+// thread. What both systems share is in tests/platform_contract/.
 
 #include "install/platform.h"
 
 #include <algorithm>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include <objbase.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/platform_contract/link_cases.h"
 #include "windows_test_support.h"
 
 namespace windows_test {
 namespace {
 
-const std::wstring kDescription = L"J. Dravik Hardware/Software Engineering";
-
-// The case tables name their cases by `label`, in test names and in failure messages.
-template <typename Case>
-auto operator<<(std::ostream& out, const Case& testCase) -> decltype(testCase.label, out) {
-    return out << testCase.label;
-}
-
-struct CaseName {
-    template <typename Case>
-    std::string operator()(const testing::TestParamInfo<Case>& info) const {
-        return info.param.label;
-    }
-};
+using contract::CaseName;
+using contract::Installation;
+using contract::operator<<;  // the case tables name their cases by `label`
 
 // COM on the test's thread, apartment-threaded as on the wizard's GUI thread, and a scratch folder.
 template <typename Base>
@@ -44,73 +34,20 @@ using ShellLinkTest = LinkFixture<testing::Test>;
 template <typename Case>
 using LinkCaseTest = LinkFixture<testing::TestWithParam<Case>>;
 
-// An installation as the wizard lays it out: <parent>\ZELTRIX-100\ZELTRIX-100.exe.
-struct Installation {
-    explicit Installation(const std::wstring& parent)
-        : folder(parent + L"\\ZELTRIX-100"), target(folder + L"\\ZELTRIX-100.exe") {
-        CreateDirectoryW(parent.c_str(), nullptr);
-        CreateDirectoryW(folder.c_str(), nullptr);
-        WriteEmptyFile(target);
-    }
-    HRESULT Link(const std::wstring& linkPath,
-                 const std::wstring& description = kDescription) const {
-        return CreateShellLink(target.c_str(), folder.c_str(), description.c_str(), target.c_str(),
-                               linkPath.c_str());
-    }
+using IconTest = LinkCaseTest<contract::FolderName>;
 
-    std::wstring folder;
-    std::wstring target;
-};
-
-struct ParentCase {
-    const char* label;
-    const wchar_t* parent;
-};
-
-const ParentCase kParents[] = {
-    {"Spaces", L"Program Files"},
-    {"NonAscii", L"Ünïcode ñ 日本"},
-    {"Punctuation", L"Programs (x86) & 100% $HOME"},
-};
-
-using ShellLinkRoundTripTest = LinkCaseTest<ParentCase>;
-
-TEST_P(ShellLinkRoundTripTest, LinkReadsBackAsWritten) {
-    const Installation installation(scratch_ / GetParam().parent);
+// The icon is the program's first, whatever its folder is called.
+TEST_P(IconTest, IconIsTheTargetsFirst) {
+    const Installation installation(scratch_ / GetParam().folder);
     const std::wstring link = scratch_ / platform::kLinkFileName;
     ASSERT_EQ(installation.Link(link), S_OK);
 
     LinkFields fields;
     ASSERT_EQ(ReadLink(link, fields), S_OK);
-    EXPECT_EQ(fields.target, installation.target);
-    EXPECT_EQ(fields.workingDir, installation.folder);
-    EXPECT_EQ(fields.description, kDescription);
-    EXPECT_EQ(fields.iconPath, installation.target);
     EXPECT_EQ(fields.iconIndex, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parents, ShellLinkRoundTripTest, testing::ValuesIn(kParents), CaseName());
-
-TEST_F(ShellLinkTest, SecondSaveOverwritesTheFirst) {
-    const Installation installation(scratch_ / L"Program Files");
-    const std::wstring link = scratch_ / platform::kLinkFileName;
-    ASSERT_EQ(installation.Link(link, L"first"), S_OK);
-    ASSERT_EQ(installation.Link(link, L"second"), S_OK);
-
-    LinkFields fields;
-    ASSERT_EQ(ReadLink(link, fields), S_OK);
-    EXPECT_EQ(fields.description, L"second");
-    EXPECT_EQ(FolderEntries(scratch_.path()),
-              (std::vector<std::wstring>{L"Program Files", platform::kLinkFileName}));
-}
-
-TEST_F(ShellLinkTest, MissingFolderGivesPathNotFound) {
-    const Installation installation(scratch_ / L"Program Files");
-    const std::wstring link = scratch_ / L"missing\\ZELTRIX(100).lnk";
-
-    EXPECT_EQ(installation.Link(link), HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
-    EXPECT_FALSE(DirectoryExists(scratch_ / L"missing"));
-}
+INSTANTIATE_TEST_SUITE_P(Names, IconTest, testing::ValuesIn(contract::kFolderNames), CaseName());
 
 // The shell keeps a link's target in MAX_PATH characters, its terminating null among them. A target
 // past that must not give a link that points nowhere: no link file, and a failure result.
@@ -346,37 +283,6 @@ TEST_F(ShellLinkTest, ForwardingLinkObjectSavesTheLink) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Setters, RefusedSetterTest, testing::ValuesIn(kRefusedSetters),
-                         CaseName());
-
-struct SpecialFolderCase {
-    const char* label;
-    int csidl;
-};
-
-const SpecialFolderCase kSpecialFolders[] = {
-    {"Desktop", CSIDL_DESKTOP},
-    {"StartMenu", CSIDL_STARTMENU},
-};
-
-using SpecialFolderLinkTest = LinkCaseTest<SpecialFolderCase>;
-
-// The path the wizard composes: the special folder, a separator, the link's file name.
-TEST_P(SpecialFolderLinkTest, LinkLiesDirectlyInTheFolder) {
-    const std::wstring folder = platform::SpecialFolderPath(GetParam().csidl);
-    ASSERT_FALSE(folder.empty());
-    const Installation installation(scratch_ / L"Program Files");
-    const std::wstring link = folder + platform::kPathSeparator + platform::kLinkFileName;
-
-    ASSERT_EQ(installation.Link(link), S_OK);
-    EXPECT_TRUE(FileExists(link));
-    EXPECT_FALSE(FileExists(folder + L"\\Programs\\" + platform::kLinkFileName));
-    LinkFields fields;
-    EXPECT_EQ(ReadLink(link, fields), S_OK);
-    EXPECT_EQ(fields.target, installation.target);
-    DeleteFileW(link.c_str());
-}
-
-INSTANTIATE_TEST_SUITE_P(Folders, SpecialFolderLinkTest, testing::ValuesIn(kSpecialFolders),
                          CaseName());
 
 // ---- COM initialisation: CreateShellLink must leave the caller's thread as it found it.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <windows.h>
+#include <shlobj.h>
 
 namespace windows_test {
 
@@ -75,13 +76,15 @@ class HeldFile {
     HANDLE process_ = nullptr;
 };
 
+// A shell folder asked for through the known-folder API; empty when it has no path.
+std::wstring KnownFolder(REFKNOWNFOLDERID id);
+
 bool FileExists(const std::wstring& path);
 bool DirectoryExists(const std::wstring& path);
 // Names in a folder, sorted; empty when there is no such folder.
 std::vector<std::wstring> FolderEntries(const std::wstring& folder);
 std::string ReadBytes(const std::wstring& path);
 void WriteBytes(const std::wstring& path, const std::string& bytes);
-void WriteEmptyFile(const std::wstring& path);
 void RemoveTree(const std::wstring& path);
 
 }  // namespace windows_test
