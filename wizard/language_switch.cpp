@@ -1,5 +1,7 @@
 #include "wizard/main_frame.h"
 
+#include <utility>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobox.h>
@@ -16,65 +18,54 @@ void MainFrame::OnLanguageBox(wxCommandEvent&) {
 
     // Each text goes on the control its part and role name; hidden pages get theirs too.
     const auto put = [this](const WizardPage* page, TextRole role, const wxString& text) {
+        using R = TextRole;
         switch (role) {
-            case TextRole::kTitle:
+            case R::kTitle:
                 (this->*page->title)->SetLabel(text);
-                break;
-            case TextRole::kText1:
-            case TextRole::kText2:
-            case TextRole::kText3:
-                (this->*page->texts[static_cast<int>(role) - static_cast<int>(TextRole::kText1)])
+                return;
+            case R::kText1:
+            case R::kText2:
+            case R::kText3:
+                (this->*page->texts[static_cast<int>(role) - static_cast<int>(R::kText1)])
                     ->SetLabel(text);
-                break;
-            case TextRole::kFrameTitle:
+                return;
+            case R::kFrameTitle:
                 SetTitle(text);
-                break;
-            case TextRole::kLanguageItem0:
-            case TextRole::kLanguageItem1:
-                m_languageRadio->SetString(role == TextRole::kLanguageItem0 ? 0 : 1, text);
-                break;
-            case TextRole::kLanguageBox:
-                m_languageRadio->SetLabel(text);
-                m_languageRadio->Refresh(true);
-                break;
-            case TextRole::kActionItem0:
-            case TextRole::kActionItem1:
-                m_actionRadio->SetString(role == TextRole::kActionItem0 ? 0 : 1, text);
-                break;
-            case TextRole::kActionBox:
-                m_actionRadio->SetLabel(text);
-                m_actionRadio->Refresh(true);
-                break;
-            case TextRole::kAgreement:
+                return;
+            case R::kAgreement:
                 m_licenseTextCtrl->SetValue(text);
+                return;
+            case R::kLanguageItem0:
+            case R::kLanguageItem1:
+            case R::kActionItem0:
+            case R::kActionItem1: {
+                const bool language = role == R::kLanguageItem0 || role == R::kLanguageItem1;
+                const int item = role == R::kLanguageItem0 || role == R::kActionItem0 ? 0 : 1;
+                (language ? m_languageRadio : m_actionRadio)->SetString(item, text);
+                return;
+            }
+            case R::kLanguageBox:
+            case R::kActionBox: {
+                wxRadioBox* box = role == R::kLanguageBox ? m_languageRadio : m_actionRadio;
+                box->SetLabel(text);
+                box->Refresh(true);
+                return;
+            }
+            default:
                 break;
-            case TextRole::kAcceptText:
-                m_acceptText->SetLabel(text);
-                break;
-            case TextRole::kDesktopCheck:
-                m_desktopCheck->SetLabel(text);
-                break;
-            case TextRole::kStartMenuCheck:
-                m_startMenuCheck->SetLabel(text);
-                break;
-            case TextRole::kBrowseButton:
-                m_browseButton->SetLabel(text);
-                break;
-            case TextRole::kPreviousButton:
-                m_previousButton->SetLabel(text);
-                break;
-            case TextRole::kNextButton:
-                m_nextButton->SetLabel(text);
-                break;
-            case TextRole::kCancelButton:
-                m_cancelButton->SetLabel(text);
-                break;
-            case TextRole::kAboutText:
-                m_aboutText->SetLabel(text);
-                break;
-            case TextRole::kProductText:
-                m_productText->SetLabel(text);
-                break;
+        }
+        // The rest show the text as their own label.
+        const std::pair<TextRole, wxWindow*> labelled[] = {
+            {R::kAcceptText, m_acceptText},         {R::kDesktopCheck, m_desktopCheck},
+            {R::kStartMenuCheck, m_startMenuCheck}, {R::kBrowseButton, m_browseButton},
+            {R::kPreviousButton, m_previousButton}, {R::kNextButton, m_nextButton},
+            {R::kCancelButton, m_cancelButton},     {R::kAboutText, m_aboutText},
+            {R::kProductText, m_productText},
+        };
+        for (const auto& [labelRole, control] : labelled) {
+            if (labelRole == role) {
+                control->SetLabel(text);
+            }
         }
     };
     for (std::size_t i = 0; i < kRelabellingCount; ++i) {
