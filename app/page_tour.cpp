@@ -165,8 +165,9 @@ class TourApp : public wxApp {
         std::vector<const WizardStepRow*> steps;
         for (int step = kStepChoice; FindWizardStep(step) != nullptr; ++step) {
             const WizardStepRow* row = FindWizardStep(step);
-            if (std::none_of(steps.begin(), steps.end(),
-                             [row](const WizardStepRow* seen) { return seen->page == row->page; })) {
+            if (std::none_of(steps.begin(), steps.end(), [row](const WizardStepRow* seen) {
+                    return seen->page == row->page;
+                })) {
                 steps.push_back(row);
             }
         }

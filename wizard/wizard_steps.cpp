@@ -49,8 +49,8 @@ struct WizardTables {
 // clang-format off
 const WizardPage WizardTables::kPages[] = {
     // page, panel, sizer, title, texts; spoken in reading order, the report; screen-reader names
-    {P::kChoicePage, M(choicePanel), M(choiceSizer), M(choiceTitle), {M(choiceText1), M(choiceText2)},
-     {S::kTitle, S::kText1, S::kText2}, nullptr, {}},
+    {P::kChoicePage, M(choicePanel), M(choiceSizer), M(choiceTitle),
+     {M(choiceText1), M(choiceText2)}, {S::kTitle, S::kText1, S::kText2}, nullptr, {}},
     {P::kWelcomePage, M(welcomePanel), M(welcomeSizer), M(welcomeTitle),
      {M(welcomeText1), M(welcomeText2)}, {S::kTitle, S::kText1, S::kText2}, nullptr, {}},
     {P::kRemoveConfirmPage, M(removeConfirmPanel), M(removeConfirmSizer), M(removeConfirmTitle),
@@ -90,7 +90,8 @@ const WizardPage WizardTables::kPages[] = {
 
 // clang-format off
 const WizardStepRow WizardTables::kSteps[] = {
-    // step, name, page, Next's label, Previous, Cancel, licence cleared, work, Next leads, Previous leads
+    // step, name, page, Next's label, Previous, Cancel, licence cleared, work,
+    // where Next leads, where Previous leads
     {kStepChoice, "choice", P::kChoicePage, nullptr, B::kHidden, B::kUnchanged, false, nullptr,
      [](MainFrame& f) {
          switch (f.m_actionRadio->GetSelection()) {
@@ -104,13 +105,16 @@ const WizardStepRow WizardTables::kSteps[] = {
      To<kStepLicence>, kStepChoice},
     {kStepRemoveConfirm, "remove-confirm", P::kRemoveConfirmPage, nullptr, B::kShown,
      B::kUnchanged, false, nullptr, To<kStepRemoving>, kStepChoice},
-    {kStepLicence, "licence", P::kLicencePage, &kNextButton, B::kShown, B::kUnchanged, true, nullptr,
+    {kStepLicence, "licence", P::kLicencePage, &kNextButton, B::kShown, B::kUnchanged, true,
+     nullptr,
      [](MainFrame& f) { return f.m_acceptCheck->IsChecked() ? int(kStepOptions) : kNowhere; },
      kStepWelcome},
     {kStepOptions, "options", P::kOptionsPage, &kInstallButton, B::kUnchanged, B::kUnchanged,
      false, nullptr,
      // A failed check shows its reasons on the failed page instead of doing nothing.
-     [](MainFrame& f) { return f.CheckInstallDir() ? int(kStepInstalling) : int(kStepCheckFailed); },
+     [](MainFrame& f) {
+         return f.CheckInstallDir() ? int(kStepInstalling) : int(kStepCheckFailed);
+     },
      kStepLicence},
     {kStepInstalling, "installing", P::kInstallPage, &kNextButton, B::kHidden, B::kHidden, false,
      &MainFrame::RunInstallation,
@@ -133,10 +137,9 @@ const WizardStepRow WizardTables::kSteps[] = {
 // clang-format on
 
 const WindowPart kPagesSideBySide[10] = {
-    P::kWelcomePage,      P::kLicencePage,     P::kOptionsPage,
-    P::kInstallPage,      P::kInstallDonePage, P::kInstallFailedPage,
-    P::kChoicePage,       P::kRemovePage,      P::kRemoveConfirmPage,
-    P::kRemoveDonePage,
+    P::kWelcomePage,       P::kLicencePage,       P::kOptionsPage, P::kInstallPage,
+    P::kInstallDonePage,   P::kInstallFailedPage, P::kChoicePage,  P::kRemovePage,
+    P::kRemoveConfirmPage, P::kRemoveDonePage,
 };
 
 const WizardStepRow* FindWizardStep(int step) {

@@ -31,7 +31,7 @@ enum WizardStep : int {
 };
 
 // Where Next or Previous leads besides a step.
-constexpr int kNowhere = 0;      // the button does nothing
+constexpr int kNowhere = 0;     // the button does nothing
 constexpr int kEndWizard = -1;  // Next closes the wizard
 
 // A control of the frame, read as the frame holds it now.

@@ -111,7 +111,9 @@ class MainFrameProbe {
     }
 
     // A page's panel, found through the wizard's own description of its pages.
-    wxPanel* Page(WindowPart part) const { return f->*FindWizardPage(part)->panel; }
+    wxPanel* Page(WindowPart part) const {
+        return f->*FindWizardPage(part)->panel;
+    }
     // The ten pages, side by side as the page sizer holds them.
     std::vector<wxPanel*> Pages() const;
     // The pages that are shown right now.

@@ -1,8 +1,8 @@
 #ifndef ZELTRIX_TESTS_COMMON_STEP_TABLE_H
 #define ZELTRIX_TESTS_COMMON_STEP_TABLE_H
 
-// What ShowStep shows for each step on a window just opened at step 1: the page, the Next
-// button's label and whether Previous and Cancel are shown. The same on every platform.
+// What ShowStep shows for each step on a window just opened on the choice step: the page, the
+// Next button's label and whether Previous and Cancel are shown. The same on every platform.
 
 #include "wizard/wizard_steps.h"
 

@@ -19,11 +19,13 @@ class StepDriverTest : public WizardTest {
     }
 };
 
-// ShowStep on a window just opened at step 1 (Previous hidden, Cancel shown, Next "Next").
+// ShowStep on a window just opened on the choice step (Previous hidden, Cancel shown, Next
+// "Next").
 TEST_F(StepDriverTest, EachStepShowsItsPageAndButtons) {
     for (const StepLook& c : kStepLooks) {
         if (c.step == kStepRemoving && !PrivateOptAvailable()) {
-            NoteCaseSkipped("step 7", "the removal needs a private /opt: " + PrivateOptFailure());
+            NoteCaseSkipped("the removing step",
+                            "the removal needs a private /opt: " + PrivateOptFailure());
             continue;
         }
         NewFrameInstallingToTemp();

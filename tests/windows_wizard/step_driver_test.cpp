@@ -65,7 +65,8 @@ TEST_F(StepDriverTest, WindowIconsComeInTheSizesWindowsShowsThem) {
     }
 }
 
-// ShowStep on a window just opened at step 1 (Previous hidden, Cancel shown, Next "Next").
+// ShowStep on a window just opened on the choice step (Previous hidden, Cancel shown, Next
+// "Next").
 TEST_F(StepDriverTest, EachStepShowsItsPageAndButtons) {
     for (const StepLook& c : kStepLooks) {
         NewFrameInstallingToScratch();
