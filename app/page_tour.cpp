@@ -2,9 +2,11 @@
 // each from the (virtual) screen: on Linux with ImageMagick (scripts/screenshots.sh), on Windows
 // into a BMP by the tour itself (scripts/screenshots_windows.sh, under Wine).
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -32,9 +34,9 @@
 #include "wizard/main_frame.h"
 
 // Walks the frame through its steps the way the buttons do.
-class MainFrameProbe {
+class PageTourGuide {
   public:
-    explicit MainFrameProbe(MainFrame* frame) : f(frame) {}
+    explicit PageTourGuide(MainFrame* frame) : f(frame) {}
     void Go(int step) {
         f->m_step = step;
         f->ShowStep(step);
@@ -159,29 +161,33 @@ class TourApp : public wxApp {
             int language;
             const char* suffix;
         } languages[] = {{1, "en"}, {0, "nl"}};
-        const struct {
-            int step;
-            const char* name;
-        } pages[] = {{1, "1-choice"},    {2, "2-welcome"},       {3, "3-remove-confirm"},
-                     {4, "4-licence"},   {5, "5-options"},       {6, "6-installing"},
-                     {8, "8-installed"}, {9, "9-not-installed"}, {7, "7-removing"},
-                     {10, "10-removed"}};
+        // Every page once, by the first step that shows it.
+        std::vector<const WizardStepRow*> steps;
+        for (int step = kStepChoice; FindWizardStep(step) != nullptr; ++step) {
+            const WizardStepRow* row = FindWizardStep(step);
+            if (std::none_of(steps.begin(), steps.end(), [row](const WizardStepRow* seen) {
+                    return seen->page == row->page;
+                })) {
+                steps.push_back(row);
+            }
+        }
         for (const auto& language : languages) {
             MainFrame* frame = NewFrame();
             // Shown and painted first, as the user sees it before choosing a language.
             Settle();
-            MainFrameProbe probe(frame);
+            PageTourGuide probe(frame);
             if (language.language != 1) {
                 probe.ChooseLanguage(language.language);
             }
             probe.CheckStartMenu();
-            for (const auto& page : pages) {
-                if (page.step == 9) {
+            for (const WizardStepRow* row : steps) {
+                if (row->step == kStepCheckFailed) {
                     probe.FailFolderCheck(kMissingFolder);
                     probe.SetFolder(platform::kDefaultParentFolder);
                 }
-                probe.Go(page.step);
-                Capture(frame, out, std::string(page.name) + "-" + language.suffix);
+                probe.Go(row->step);
+                Capture(frame, out,
+                        std::to_string(row->step) + "-" + row->name + "-" + language.suffix);
             }
             frame->Destroy();
             Settle();
@@ -191,19 +197,19 @@ class TourApp : public wxApp {
         for (const auto& language : languages) {
             MainFrame* frame = NewFrame();
             Settle();
-            MainFrameProbe probe(frame);
+            PageTourGuide probe(frame);
             if (language.language != 1) {
                 probe.ChooseLanguage(language.language);
                 Settle();
             }
             for (int press = 0; press < 5; ++press) {
-                if (probe.Step() == 4) {
+                if (probe.Step() == kStepLicence) {
                     probe.Accept();
                 }
                 probe.PressNext();
                 Settle();
             }
-            if (probe.Step() != 8) {
+            if (probe.Step() != kStepInstalled) {
                 Fail("the walk ended on step " + std::to_string(probe.Step()) +
                      ", not the installed page");
             }

@@ -349,17 +349,14 @@ void MainFrame::CreateControls(wxWindow* parent, bool fit, bool setSizer) {
     buttonPanel->SetSizer(m_buttonSizer, true);
     m_buttonSizer->SetSizeHints(buttonPanel);
 
-    // Page stack: the picture column, then the pages in this order (not the order of the steps)
+    // Page stack: the picture column, then the pages side by side (not in the order of the steps)
     m_pageSizer = new wxBoxSizer(wxHORIZONTAL);
     m_pageSizer->Add(m_pictureBoxSizer, 0, wxALL | wxEXPAND, 0);
-    wxPanel* const pages[] = {m_welcomePanel,   m_licensePanel,     m_optionsPanel,
-                              m_installPanel,   m_installDonePanel, m_installFailedPanel,
-                              m_choicePanel,    m_removePanel,      m_removeConfirmPanel,
-                              m_removeDonePanel};
-    for (wxPanel* page : pages) {
-        m_pageSizer->Add(page, 0, wxLEFT | wxEXPAND, 5);
+    for (WindowPart part : kPagesSideBySide) {
+        m_pageSizer->Add(this->*FindWizardPage(part)->panel, 0, wxLEFT | wxEXPAND, 5);
     }
-    for (wxPanel* page : pages) {
+    for (WindowPart part : kPagesSideBySide) {
+        wxPanel* const page = this->*FindWizardPage(part)->panel;
         if (page != m_welcomePanel) {
             m_pageSizer->Show(page, false, true);
         }

@@ -7,6 +7,7 @@
 
 #include "i18n/language_tables.h"
 #include "wizard/control_ids.h"
+#include "wizard/wizard_steps.h"
 
 class BusyWindow;
 class wxBoxSizer;
@@ -22,28 +23,13 @@ class wxStaticBoxSizer;
 class wxStaticText;
 class wxTextCtrl;
 
-// The wizard's steps, as m_step holds them.
-enum WizardStep : int {
-    kStepChoice = 1,
-    kStepWelcome = 2,
-    kStepRemoveConfirm = 3,
-    kStepLicence = 4,
-    kStepOptions = 5,
-    kStepInstalling = 6,
-    kStepRemoving = 7,
-    kStepInstalled = 8,
-    kStepCheckFailed = 9,  // the folder check said no; nothing was done
-    kStepRemoved = 10,
-    kStepInstallFailed = 11,  // an installation action failed
-};
-
 /// The wizard's one window: every page, the step driver and all installation and removal actions.
 class MainFrame : public wxFrame {
   public:
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style);
     // The pages alone, in English, the first one shown, with none of the wizard's own doing
-    // around them: no accessible names, no keyboard chain, no step. The benchmarks' floor, defined
-    // there (bench/same_controls.cpp); `mark`, when given, is called with a name after each part.
+    // around them: no accessible names, no keyboard chain, no step. The benchmarks' floor;
+    // `mark`, when given, is called with a name after each part.
     struct PagesOnly {};
     MainFrame(PagesOnly, void (*mark)(const char* part));
     ~MainFrame() override;
@@ -198,8 +184,12 @@ class MainFrame : public wxFrame {
     // Set while the installation or the removal runs.
     BusyWindow* m_busy = nullptr;
 
+    // The pages and steps are described where they name the members they use.
+    friend struct WizardTables;
     // Tests look at the controls the way a user does, through the same pointers.
     friend class MainFrameProbe;
+    // The page tour walks the window the way the buttons do.
+    friend class PageTourGuide;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -12,77 +12,44 @@
 
 namespace {
 
-enum class Show { kHidden, kShown, kUnchanged };
-
-// What ShowStep does with the button bar and which page it shows, step by step.
-struct StepLook {
-    const LanguageTable* nextLabel;  // nullptr: unchanged
-    Show previous;
-    Show cancel;
-};
-
-const StepLook kStepLooks[] = {
-    /* 1 */ {nullptr, Show::kHidden, Show::kUnchanged},
-    /* 2 */ {nullptr, Show::kShown, Show::kUnchanged},
-    /* 3 */ {nullptr, Show::kShown, Show::kUnchanged},
-    /* 4 */ {&kNextButton, Show::kShown, Show::kUnchanged},
-    /* 5 */ {&kInstallButton, Show::kUnchanged, Show::kUnchanged},
-    /* 6 */ {&kNextButton, Show::kHidden, Show::kHidden},
-    /* 7 */ {&kNextButton, Show::kHidden, Show::kHidden},
-    /* 8 */ {&kFinishButton, Show::kUnchanged, Show::kUnchanged},
-    /* 9 */ {&kFinishButton, Show::kHidden, Show::kHidden},
-    /* 10 */ {&kFinishButton, Show::kUnchanged, Show::kUnchanged},
-    /* 11 */ {&kFinishButton, Show::kHidden, Show::kHidden},
-};
-constexpr int kLastStep = kStepInstallFailed;
-
-void ShowIn(wxSizer* sizer, wxWindow* window, Show show) {
-    if (show != Show::kUnchanged) {
-        sizer->Show(window, show == Show::kShown, true);
+void ShowIn(wxSizer* sizer, wxWindow* window, ButtonShow show) {
+    if (show != ButtonShow::kUnchanged) {
+        sizer->Show(window, show == ButtonShow::kShown, true);
     }
 }
 
 }  // namespace
 
 void MainFrame::ShowStep(int step) {
-    if (step < kStepChoice || step > kLastStep) {
+    const WizardStepRow* row = FindWizardStep(step);
+    if (row == nullptr) {
         return;
     }
-    const StepLook& look = kStepLooks[step - kStepChoice];
 
-    if (step == kStepLicence) {
+    if (row->acceptAnew) {
         m_acceptCheck->SetValue(false);
     }
-    if (look.nextLabel) {
-        m_nextButton->SetLabel(Text(*look.nextLabel));
+    if (row->nextLabel) {
+        m_nextButton->SetLabel(Text(*row->nextLabel));
     }
-    ShowIn(m_buttonSizer, m_previousButton, look.previous);
-    ShowIn(m_buttonSizer, m_cancelButton, look.cancel);
+    ShowIn(m_buttonSizer, m_previousButton, row->previousButton);
+    ShowIn(m_buttonSizer, m_cancelButton, row->cancelButton);
     m_buttonSizer->Layout();
 
-    wxPanel* const stepPages[] = {m_choicePanel,     m_welcomePanel,      m_removeConfirmPanel,
-                                  m_licensePanel,    m_optionsPanel,      m_installPanel,
-                                  m_removePanel,     m_installDonePanel,  m_installFailedPanel,
-                                  m_removeDonePanel, m_installFailedPanel};
-    wxPanel* const shown = stepPages[step - kStepChoice];
-    for (wxPanel* page : {m_welcomePanel, m_licensePanel, m_optionsPanel, m_installPanel,
-                          m_installDonePanel, m_installFailedPanel, m_choicePanel, m_removePanel,
-                          m_removeConfirmPanel, m_removeDonePanel}) {
+    wxPanel* const shown = this->*FindWizardPage(row->page)->panel;
+    for (WindowPart part : kPagesSideBySide) {
+        wxPanel* const page = this->*FindWizardPage(part)->panel;
         m_pageSizer->Show(page, page == shown, true);
     }
     m_pageSizer->Layout();
 
-    if (step == kStepInstalling || step == kStepRemoving) {
+    if (row->work) {
         // The page is shown before the first action, and each line and gauge step as it comes.
         // The window fits it afterwards: fitting takes long enough (all pages measured afresh)
         // to keep a screen reader's question waiting.
         BusyWindow busy(this);
         m_busy = &busy;
-        if (step == kStepInstalling) {
-            RunInstallation();
-        } else {
-            RunRemoval();
-        }
+        (this->*row->work)();
         m_busy = nullptr;
     }
 
@@ -142,75 +109,27 @@ void MainFrame::OnLogText(wxCommandEvent& event) {
 }
 
 void MainFrame::OnNext(wxCommandEvent&) {
-    int next = 0;
-    switch (m_step) {
-        case kStepChoice:
-            switch (m_actionRadio->GetSelection()) {
-                case 0:
-                    next = kStepWelcome;
-                    break;
-                case 1:
-                    next = kStepRemoveConfirm;
-                    break;
-                default:
-                    next = kStepChoice;
-                    break;
-            }
-            break;
-        case kStepWelcome:
-            next = kStepLicence;
-            break;
-        case kStepRemoveConfirm:
-            next = kStepRemoving;
-            break;
-        case kStepLicence:
-            if (!m_acceptCheck->IsChecked()) {
-                return;
-            }
-            next = kStepOptions;
-            break;
-        case kStepOptions:
-            // A failed check shows its reasons on the failed page instead of doing nothing.
-            next = CheckInstallDir() ? kStepInstalling : kStepCheckFailed;
-            break;
-        case kStepInstalling:
-            // Any failed action left its line in m_errorText: never report that as a success.
-            next = m_errorText->IsEmpty() ? kStepInstalled : kStepInstallFailed;
-            break;
-        case kStepRemoving:
-            next = kStepRemoved;
-            break;
-        case kStepInstalled:
-        case kStepCheckFailed:
-        case kStepRemoved:
-        case kStepInstallFailed:
-            CloseWizard(false);
-            return;
-        default:
-            return;
+    const WizardStepRow* row = FindWizardStep(m_step);
+    if (row == nullptr) {
+        return;
+    }
+    const int next = row->next(*this);
+    if (next == kEndWizard) {
+        CloseWizard(false);
+        return;
+    }
+    if (next == kNowhere) {
+        return;
     }
     m_step = next;
     ShowStep(next);
 }
 
 void MainFrame::OnPrevious(wxCommandEvent&) {
-    int previous = 0;
-    switch (m_step) {
-        case kStepWelcome:
-            previous = kStepChoice;
-            break;
-        case kStepRemoveConfirm:
-            previous = kStepChoice;
-            break;
-        case kStepLicence:
-            previous = kStepWelcome;
-            break;
-        case kStepOptions:
-            previous = kStepLicence;
-            break;
-        default:
-            return;
+    const WizardStepRow* row = FindWizardStep(m_step);
+    if (row == nullptr || row->previous == kNowhere) {
+        return;
     }
-    m_step = previous;
-    ShowStep(previous);
+    m_step = row->previous;
+    ShowStep(row->previous);
 }

@@ -58,7 +58,7 @@ void CheckControlPlaces(wxWindow* frame, std::vector<std::string>& faults) {
 
 void CheckBoxesFill(const MainFrameProbe& probe, std::vector<std::string>& faults) {
     std::vector<wxWindow*> pageBoxes;
-    for (wxPanel* page : probe.PagesByStep()) {
+    for (wxPanel* page : probe.Pages()) {
         auto* sizer = dynamic_cast<wxStaticBoxSizer*>(page->GetSizer());
         if (page->IsShownOnScreen() && sizer &&
             std::find(pageBoxes.begin(), pageBoxes.end(), sizer->GetStaticBox()) ==

@@ -1,9 +1,11 @@
 #include "tests/common/main_frame_probe.h"
 
-std::vector<wxPanel*> MainFrameProbe::PagesByStep() const {
-    return {choicePanel(),        welcomePanel(),    removeConfirmPanel(), licensePanel(),
-            optionsPanel(),       installPanel(),    removePanel(),        installDonePanel(),
-            installFailedPanel(), removeDonePanel(), installFailedPanel()};
+std::vector<wxPanel*> MainFrameProbe::Pages() const {
+    std::vector<wxPanel*> pages;
+    for (WindowPart part : kPagesSideBySide) {
+        pages.push_back(Page(part));
+    }
+    return pages;
 }
 
 std::vector<wxPanel*> MainFrameProbe::ShownPages() const {

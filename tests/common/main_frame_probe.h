@@ -110,8 +110,12 @@ class MainFrameProbe {
         f->m_step = step;
     }
 
-    // The ten pages in the order of the steps that show them (steps 9 and 11 share one).
-    std::vector<wxPanel*> PagesByStep() const;
+    // A page's panel, found through the wizard's own description of its pages.
+    wxPanel* Page(WindowPart part) const {
+        return f->*FindWizardPage(part)->panel;
+    }
+    // The ten pages, side by side as the page sizer holds them.
+    std::vector<wxPanel*> Pages() const;
     // The pages that are shown right now.
     std::vector<wxPanel*> ShownPages() const;
 };

@@ -51,7 +51,7 @@ void RunStep(const std::string& action, const std::string& parent) {
         probe.desktopCheck()->SetValue(true);
         probe.startMenuCheck()->SetValue(true);
     }
-    const int step = install ? 6 : 7;
+    const int step = install ? kStepInstalling : kStepRemoving;
     probe.SetStep(step);
     Arm();
     frame->ShowStep(step);

@@ -29,12 +29,12 @@ bool SameAs(const std::string& file, const unsigned char* data, std::size_t size
 TEST_F(ClickThroughTest, InstallThenRemove) {
     NewFrame();
     GoToOptions();
-    ASSERT_EQ(probe->step(), 5);
+    ASSERT_EQ(probe->step(), kStepOptions);
     Click(probe->startMenuCheck());
     ASSERT_TRUE(probe->startMenuCheck()->GetValue());
     ClickNext();  // Install
 
-    ASSERT_EQ(probe->step(), 6);
+    ASSERT_EQ(probe->step(), kStepInstalling);
     const std::string desktopLink = desktop + "/ZELTRIX(100).desktop";
     const std::string startMenuLink = startMenu + "/ZELTRIX(100).desktop";
     EXPECT_EQ(Utf8(probe->log()->GetValue()), expected_log::WholeInstallation<std::string>());
@@ -49,7 +49,7 @@ TEST_F(ClickThroughTest, InstallThenRemove) {
     EXPECT_TRUE(Exists(startMenuLink));
 
     ClickNext();
-    EXPECT_EQ(probe->step(), 8);
+    EXPECT_EQ(probe->step(), kStepInstalled);
     EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->installDonePanel()});
     EXPECT_EQ(probe->nextButton()->GetLabel(), "Finish");
     ClickNext();
@@ -63,9 +63,9 @@ TEST_F(ClickThroughTest, InstallThenRemove) {
             wxPoint(installWidth + 50, probe->actionRadio()->GetSize().y * 3 / 5));
     ASSERT_EQ(probe->actionRadio()->GetSelection(), 1);
     ClickNext();
-    ASSERT_EQ(probe->step(), 3);
+    ASSERT_EQ(probe->step(), kStepRemoveConfirm);
     ClickNext();
-    ASSERT_EQ(probe->step(), 7);
+    ASSERT_EQ(probe->step(), kStepRemoving);
     EXPECT_EQ(Utf8(probe->removeLog()->GetValue()),
               expected_log::WholeRemoval(desktopLink, startMenuLink));
     EXPECT_EQ(probe->removeGauge()->GetValue(), 4);

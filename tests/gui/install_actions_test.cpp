@@ -107,7 +107,7 @@ TEST_F(InstallActionsTest, BrowseTakesTheChosenFolderOnlyOnOk) {
         {"/", wxID_OK, "/"},
         {"/srv/ignored", wxID_CANCEL, "/"},
     };
-    frame->ShowStep(5);
+    frame->ShowStep(kStepOptions);
     Settle();
     for (const auto& c : cases) {
         probe->log()->AppendText("kept");

@@ -75,7 +75,7 @@ TEST_F(KeyboardTest, TabVisitsTheShownControlsInVisualOrder) {
     NewKeyboardFrame();
     const auto p = probe.get();
     for (int language : {1, 0}) {
-        ASSERT_EQ(p->step(), 1);
+        ASSERT_EQ(p->step(), kStepChoice);
         ExpectTabOrder({p->actionRadio(), p->languageRadio(), p->nextButton(), p->cancelButton()},
                        "choice");
         if (language == 0) {
@@ -93,34 +93,34 @@ TEST_F(KeyboardTest, TabVisitsTheShownControlsInVisualOrder) {
     }
 
     Press(WXK_SPACE);
-    ASSERT_EQ(p->step(), 2);
+    ASSERT_EQ(p->step(), kStepWelcome);
     ExpectTabOrder({p->previousButton(), p->nextButton(), p->cancelButton()}, "welcome");
     Press(WXK_RETURN);
-    ASSERT_EQ(p->step(), 4);
+    ASSERT_EQ(p->step(), kStepLicence);
     ExpectTabOrder({p->licenseTextCtrl(), p->acceptCheck(), p->previousButton(), p->nextButton(),
                     p->cancelButton()},
                    "licence");
     Press(WXK_SPACE);
-    EXPECT_EQ(p->step(), 4) << "Next does nothing until the licence is accepted";
+    EXPECT_EQ(p->step(), kStepLicence) << "Next does nothing until the licence is accepted";
     TabTo(p->acceptCheck(), true);
     Press(WXK_SPACE);
     ASSERT_TRUE(p->acceptCheck()->IsChecked());
     TabTo(p->nextButton());
     Press(WXK_SPACE);
-    ASSERT_EQ(p->step(), 5);
+    ASSERT_EQ(p->step(), kStepOptions);
     ExpectTabOrder({p->dirText(), p->browseButton(), p->desktopCheck(), p->startMenuCheck(),
                     p->previousButton(), p->nextButton(), p->cancelButton()},
                    "options");
     TabTo(p->previousButton(), true);
     Press(WXK_RETURN);
-    ASSERT_EQ(p->step(), 4);
+    ASSERT_EQ(p->step(), kStepLicence);
     EXPECT_EQ(wxWindow::FindFocus(), p->nextButton()) << "Previous is hidden under the focus";
     TabTo(p->previousButton(), true);
     Press(WXK_SPACE);
-    ASSERT_EQ(p->step(), 2);
+    ASSERT_EQ(p->step(), kStepWelcome);
     Press(WXK_TAB, wxMOD_SHIFT);
     Press(WXK_SPACE);
-    ASSERT_EQ(p->step(), 1);
+    ASSERT_EQ(p->step(), kStepChoice);
     EXPECT_EQ(wxWindow::FindFocus(), p->nextButton());
 
     // Uninstall, with the arrow keys in the action box.
@@ -130,7 +130,7 @@ TEST_F(KeyboardTest, TabVisitsTheShownControlsInVisualOrder) {
     ASSERT_EQ(p->actionRadio()->GetSelection(), 1);
     TabTo(p->nextButton());
     Press(WXK_SPACE);
-    ASSERT_EQ(p->step(), 3);
+    ASSERT_EQ(p->step(), kStepRemoveConfirm);
     ExpectTabOrder({p->previousButton(), p->nextButton(), p->cancelButton()}, "remove confirm");
 
     // Cancel from the keyboard ends the wizard.
@@ -150,9 +150,9 @@ TEST_F(KeyboardTest, FailedFolderCheckLandsOnFinish) {
     Press(WXK_SPACE);
     TabTo(p->nextButton());
     Press(WXK_SPACE);
-    ASSERT_EQ(p->step(), 5);
+    ASSERT_EQ(p->step(), kStepOptions);
     Press(WXK_SPACE);
-    ASSERT_EQ(p->step(), 9);
+    ASSERT_EQ(p->step(), kStepCheckFailed);
     ExpectTabOrder({p->errorText(), p->nextButton()}, "failed");
     Press(WXK_RETURN);
     ExpectClosed();
@@ -173,13 +173,13 @@ TEST_F(KeyboardWalkTest, InstallThenRemove) {
     const auto p = probe.get();
     Press(WXK_SPACE);  // choice -> welcome
     Press(WXK_SPACE);  // welcome -> licence
-    ASSERT_EQ(p->step(), 4);
+    ASSERT_EQ(p->step(), kStepLicence);
     TabTo(p->acceptCheck(), true);
     Press(WXK_SPACE);
     ASSERT_TRUE(p->acceptCheck()->IsChecked());
     TabTo(p->nextButton());
     Press(WXK_RETURN);
-    ASSERT_EQ(p->step(), 5);
+    ASSERT_EQ(p->step(), kStepOptions);
     TabTo(p->startMenuCheck(), true);
     Press(WXK_SPACE);
     ASSERT_TRUE(p->desktopCheck()->IsChecked());
@@ -187,13 +187,13 @@ TEST_F(KeyboardWalkTest, InstallThenRemove) {
     TabTo(p->nextButton());
     Press(WXK_RETURN);  // Install
 
-    ASSERT_EQ(p->step(), 6);
+    ASSERT_EQ(p->step(), kStepInstalling);
     const std::string desktopLink = desktop + "/ZELTRIX(100).desktop";
     const std::string startMenuLink = startMenu + "/ZELTRIX(100).desktop";
     EXPECT_EQ(Utf8(p->log()->GetValue()), expected_log::WholeInstallation<std::string>());
     ExpectTabOrder({p->log(), p->nextButton()}, "installing");
     Press(WXK_SPACE);
-    ASSERT_EQ(p->step(), 8);
+    ASSERT_EQ(p->step(), kStepInstalled);
     ExpectTabOrder({p->nextButton()}, "installed");
     Press(WXK_RETURN);  // Finish
     ExpectClosed();
@@ -206,14 +206,14 @@ TEST_F(KeyboardWalkTest, InstallThenRemove) {
     ASSERT_EQ(q->actionRadio()->GetSelection(), 1);
     TabTo(q->nextButton());
     Press(WXK_RETURN);
-    ASSERT_EQ(q->step(), 3);
+    ASSERT_EQ(q->step(), kStepRemoveConfirm);
     Press(WXK_SPACE);
-    ASSERT_EQ(q->step(), 7);
+    ASSERT_EQ(q->step(), kStepRemoving);
     EXPECT_EQ(Utf8(q->removeLog()->GetValue()),
               expected_log::WholeRemoval(desktopLink, startMenuLink));
     ExpectTabOrder({q->removeLog(), q->nextButton()}, "removing");
     Press(WXK_SPACE);
-    ASSERT_EQ(q->step(), 10);
+    ASSERT_EQ(q->step(), kStepRemoved);
     ExpectTabOrder({q->nextButton()}, "removed");
     Press(WXK_SPACE);  // Finish
     ExpectClosed();

@@ -123,7 +123,7 @@ TEST_F(LanguageTest, ChoicesAndStatesSurviveALanguageChange) {
     EXPECT_TRUE(probe->startMenuCheck()->GetValue());
     EXPECT_FALSE(probe->desktopCheck()->GetValue());
     EXPECT_EQ(probe->dirText()->GetValue(), "/opt");
-    EXPECT_EQ(probe->step(), 1);
+    EXPECT_EQ(probe->step(), kStepChoice);
     EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->choicePanel()});
 }
 
@@ -132,7 +132,7 @@ TEST_F(LanguageTest, DutchCarriesOnThroughTheStepsAndTheLog) {
     ChooseRadioItem(probe->languageRadio(), 0);
     probe->actionRadio()->SetSelection(1);
     ClickNext();
-    EXPECT_EQ(probe->step(), 3);
+    EXPECT_EQ(probe->step(), kStepRemoveConfirm);
     EXPECT_EQ(probe->previousButton()->GetLabel(), "Vorige");
     EXPECT_EQ(probe->nextButton()->GetLabel(), "Volgende");
     if (!PrivateOptAvailable()) {

@@ -60,9 +60,9 @@ class ReliabilityTest : public WizardTest {
         probe->dirText()->SetValue(wxString::FromUTF8(folder));
         probe->desktopCheck()->SetValue(links);
         probe->startMenuCheck()->SetValue(links);
-        probe->SetStep(5);
+        probe->SetStep(kStepOptions);
         Press(probe->nextButton());
-        if (probe->step() != 6) {
+        if (probe->step() != kStepInstalling) {
             return probe->step();
         }
         Press(probe->nextButton());
@@ -132,15 +132,15 @@ TEST_F(ReliabilityTest, ParentRemovedAfterTheCheck) {
     probe->dirText()->SetValue(gone);
     ASSERT_TRUE(frame->CheckInstallDir());
     std::filesystem::remove(gone);
-    probe->SetStep(6);
-    frame->ShowStep(6);
+    probe->SetStep(kStepInstalling);
+    frame->ShowStep(kStepInstalling);
     EXPECT_EQ(LogText(),
               "Directory ZELTRIX-100 not created \r\nFile ZELTRIX-100.exe not copied \r\n"
               "File sqlite.db not copied \r\n"
               "Desktop shortcut created (0) !!\r\n"
               "\r\n Installation finished !\r\n");
     Press(probe->nextButton());
-    EXPECT_EQ(probe->step(), 11);
+    EXPECT_EQ(probe->step(), kStepInstallFailed);
     EXPECT_FALSE(Exists(gone));
 }
 
@@ -234,12 +234,12 @@ TEST_F(ReliabilityTest, FolderNamesThatAreNotUtf8AreTheSameFolderEverywhere) {
         probe->dirText()->SetValue(wxString(folder.c_str(), *wxConvFileName));
         probe->desktopCheck()->SetValue(true);
         probe->startMenuCheck()->SetValue(true);
-        probe->SetStep(5);
+        probe->SetStep(kStepOptions);
         Press(probe->nextButton());
         EXPECT_EQ(Utf8(probe->errorText()->GetValue()), "") << c.what;
-        EXPECT_EQ(probe->step(), 6) << c.what;
+        EXPECT_EQ(probe->step(), kStepInstalling) << c.what;
         Press(probe->nextButton());
-        EXPECT_EQ(probe->step(), 8) << c.what << "\n" << LogText();
+        EXPECT_EQ(probe->step(), kStepInstalled) << c.what << "\n" << LogText();
         EXPECT_TRUE(ReadFile(folder + "/ZELTRIX-100/sqlite.db") == DbImage()) << c.what;
         for (const std::string& link : {desktopFolder + "/ZELTRIX(100).desktop",
                                         home + "/.local/share/applications/ZELTRIX(100).desktop"}) {
@@ -297,7 +297,7 @@ TEST_F(ReliabilityTest, LinkedInstallationFolderIsFollowedNotReplaced) {
     wxTheApp->ProcessIdle();
 
     NewFrame();
-    probe->SetStep(3);
+    probe->SetStep(kStepRemoveConfirm);
     Press(probe->nextButton());
     EXPECT_TRUE(Utf8(probe->removeLog()->GetValue())
                     .rfind("File ZELTRIX-100.exe removed \r\nFile ZELTRIX-100.txt not existing \r\n"
@@ -322,7 +322,7 @@ TEST_F(ReliabilityTest, ReadOnlyInstallationIsLeftWholeAndSaysSo) {
               0);
 
     NewFrame();
-    probe->SetStep(3);
+    probe->SetStep(kStepRemoveConfirm);
     Press(probe->nextButton());
     EXPECT_TRUE(
         Utf8(probe->removeLog()->GetValue())
@@ -359,10 +359,10 @@ TEST_F(ReliabilityTest, HundredInstallAndRemoveCyclesLeaveNothingBehind) {
         frame->Destroy();
         wxTheApp->ProcessIdle();
         NewFrame();
-        probe->SetStep(3);
+        probe->SetStep(kStepRemoveConfirm);
         Press(probe->nextButton());
         Press(probe->nextButton());
-        EXPECT_EQ(probe->step(), 10);
+        EXPECT_EQ(probe->step(), kStepRemoved);
         frame->Destroy();
         wxTheApp->ProcessIdle();
     };

@@ -18,11 +18,11 @@ class RemovalActionsTest : public OptFolderTest {
     // The removal step as the driver runs it: from the confirmation page, Next.
     std::string RunRemoval() {
         NewFrame();
-        probe->SetStep(3);
+        probe->SetStep(kStepRemoveConfirm);
         wxCommandEvent next(wxEVT_BUTTON, ID_NEXT);
         next.SetEventObject(probe->nextButton());
         probe->nextButton()->ProcessWindowEvent(next);
-        EXPECT_EQ(probe->step(), 7);
+        EXPECT_EQ(probe->step(), kStepRemoving);
         EXPECT_EQ(probe->removeGauge()->GetRange(), 4);
         EXPECT_EQ(probe->removeGauge()->GetValue(), 4);
         return Utf8(probe->removeLog()->GetValue());

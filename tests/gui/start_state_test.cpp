@@ -20,7 +20,7 @@ TEST_F(StartStateTest, OpensOnTheChoicePageInEnglish) {
     EXPECT_EQ(icon.GetWidth(), 106);
     EXPECT_EQ(icon.GetHeight(), 113);
 
-    EXPECT_EQ(probe->step(), 1);
+    EXPECT_EQ(probe->step(), kStepChoice);
     EXPECT_EQ(probe->language(), 1);
     EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->choicePanel()});
     EXPECT_FALSE(probe->previousButton()->IsShown());
@@ -107,9 +107,9 @@ void SendFrom(wxWindow* control, wxEventType type) {
 TEST_F(StartStateTest, EventTableRoutesEachIdentifierToItsHandler) {
     NewFrame();
     SendFrom(probe->nextButton(), wxEVT_BUTTON);
-    EXPECT_EQ(probe->step(), 2) << "Next";
+    EXPECT_EQ(probe->step(), kStepWelcome) << "Next";
     SendFrom(probe->previousButton(), wxEVT_BUTTON);
-    EXPECT_EQ(probe->step(), 1) << "Previous";
+    EXPECT_EQ(probe->step(), kStepChoice) << "Previous";
 
     probe->languageRadio()->SetSelection(0);
     SendFrom(probe->languageRadio(), wxEVT_RADIOBOX);
@@ -119,7 +119,7 @@ TEST_F(StartStateTest, EventTableRoutesEachIdentifierToItsHandler) {
     probe->actionRadio()->SetSelection(1);
     SendFrom(probe->actionRadio(), wxEVT_RADIOBOX);
     SendFrom(probe->desktopCheck(), wxEVT_CHECKBOX);
-    EXPECT_EQ(probe->step(), 1);
+    EXPECT_EQ(probe->step(), kStepChoice);
     EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->choicePanel()});
 
     SendFrom(probe->cancelButton(), wxEVT_BUTTON);
@@ -136,10 +136,11 @@ TEST_F(StartStateTest, CancelClickEndsTheWizard) {
 }
 
 TEST_F(StartStateTest, CloseBoxEndsTheWizardOnEveryStep) {
-    for (int step = 1; step <= 11; ++step) {
+    for (int step = kStepChoice; step <= kStepInstallFailed; ++step) {
         NewFrame();
         probe->SetStep(step);
-        if (step != 6 && step != 7) {  // those run the actions; the close box needs no content
+        // Those run the actions; the close box needs no content.
+        if (step != kStepInstalling && step != kStepRemoving) {
             frame->ShowStep(step);
         }
         // What the window manager's close box does: a close that may be vetoed, and none is.

@@ -19,11 +19,13 @@ class StepDriverTest : public WizardTest {
     }
 };
 
-// ShowStep on a window just opened at step 1 (Previous hidden, Cancel shown, Next "Next").
+// ShowStep on a window just opened on the choice step (Previous hidden, Cancel shown, Next
+// "Next").
 TEST_F(StepDriverTest, EachStepShowsItsPageAndButtons) {
     for (const StepLook& c : kStepLooks) {
-        if (c.step == 7 && !PrivateOptAvailable()) {
-            NoteCaseSkipped("step 7", "the removal needs a private /opt: " + PrivateOptFailure());
+        if (c.step == kStepRemoving && !PrivateOptAvailable()) {
+            NoteCaseSkipped("the removing step",
+                            "the removal needs a private /opt: " + PrivateOptFailure());
             continue;
         }
         NewFrameInstallingToTemp();
@@ -31,10 +33,10 @@ TEST_F(StepDriverTest, EachStepShowsItsPageAndButtons) {
         EXPECT_EQ(probe->nextButton()->GetLabel(), c.next) << "step " << c.step;
         EXPECT_EQ(probe->previousButton()->IsShown(), c.previous) << "step " << c.step;
         EXPECT_EQ(probe->cancelButton()->IsShown(), c.cancel) << "step " << c.step;
-        EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->PagesByStep()[c.step - 1]})
+        EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->Page(c.page)})
             << "step " << c.step;
         EXPECT_EQ(frame->GetClientSize(), probe->topSizer()->GetMinSize()) << "step " << c.step;
-        EXPECT_EQ(probe->step(), 1) << "ShowStep never moves the step itself";
+        EXPECT_EQ(probe->step(), kStepChoice) << "ShowStep never moves the step itself";
         frame->Destroy();
         wxTheApp->ProcessIdle();
     }
@@ -44,7 +46,7 @@ TEST_F(StepDriverTest, EachStepShowsItsPageAndButtons) {
 TEST_F(StepDriverTest, StepsOutsideOneToElevenChangeNothing) {
     for (int step : {0, 12, -1, 1000}) {
         NewFrameInstallingToTemp();
-        frame->ShowStep(2);
+        frame->ShowStep(kStepWelcome);
         const wxSize size = frame->GetSize();
         const auto pages = probe->ShownPages();
         probe->acceptCheck()->SetValue(true);
@@ -61,26 +63,36 @@ TEST_F(StepDriverTest, StepsOutsideOneToElevenChangeNothing) {
 }
 
 TEST_F(StepDriverTest, NextMovesForwardFromEveryStep) {
+    constexpr int kClosed = 0;  // the frame is closed
+    constexpr int kStays = -1;  // nothing happens
     const struct {
         int from;
         int action;     // selection of the install/uninstall box
         bool accepted;  // licence box
         bool parentOk;  // the folder check finds the parent folder
         bool failed;    // an action left a line on the failed page
-        int to;         // 0: the frame is closed
+        int to;
     } cases[] = {
-        {1, 0, false, true, false, 2},   {1, 1, false, true, false, 3},
-        {2, 0, false, true, false, 4},   {3, 0, false, true, false, 7},
-        {4, 0, false, true, false, 4},   {4, 0, true, true, false, 5},
-        {5, 0, false, true, false, 6},   {5, 0, false, false, false, 9},
-        {6, 0, false, true, false, 8},   {6, 0, false, true, true, 11},
-        {7, 0, false, true, false, 10},  {8, 0, false, true, false, 0},
-        {9, 0, false, true, false, 0},   {10, 0, false, true, false, 0},
-        {11, 0, false, true, false, 0},  {0, 0, false, true, false, -1},
-        {12, 0, false, true, false, -1},
+        {kStepChoice, 0, false, true, false, kStepWelcome},
+        {kStepChoice, 1, false, true, false, kStepRemoveConfirm},
+        {kStepWelcome, 0, false, true, false, kStepLicence},
+        {kStepRemoveConfirm, 0, false, true, false, kStepRemoving},
+        {kStepLicence, 0, false, true, false, kStepLicence},
+        {kStepLicence, 0, true, true, false, kStepOptions},
+        {kStepOptions, 0, false, true, false, kStepInstalling},
+        {kStepOptions, 0, false, false, false, kStepCheckFailed},
+        {kStepInstalling, 0, false, true, false, kStepInstalled},
+        {kStepInstalling, 0, false, true, true, kStepInstallFailed},
+        {kStepRemoving, 0, false, true, false, kStepRemoved},
+        {kStepInstalled, 0, false, true, false, kClosed},
+        {kStepCheckFailed, 0, false, true, false, kClosed},
+        {kStepRemoved, 0, false, true, false, kClosed},
+        {kStepInstallFailed, 0, false, true, false, kClosed},
+        {0, 0, false, true, false, kStays},
+        {12, 0, false, true, false, kStays},
     };
     for (const auto& c : cases) {
-        if ((c.from == 3 || c.from == 7) && !PrivateOptAvailable()) {
+        if ((c.from == kStepRemoveConfirm || c.from == kStepRemoving) && !PrivateOptAvailable()) {
             NoteCaseSkipped("from step " + std::to_string(c.from),
                             "the removal needs a private /opt: " + PrivateOptFailure());
             continue;
@@ -97,15 +109,15 @@ TEST_F(StepDriverTest, NextMovesForwardFromEveryStep) {
         probe->SetStep(c.from);
         PressNext();
         wxTheApp->ProcessIdle();
-        if (c.to == 0) {
+        if (c.to == kClosed) {
             EXPECT_FALSE(frame) << "from " << c.from;
             continue;
         }
         ASSERT_TRUE(frame) << "from " << c.from;
-        const int expected = c.to < 0 ? c.from : c.to;
+        const int expected = c.to == kStays ? c.from : c.to;
         EXPECT_EQ(probe->step(), expected) << "from " << c.from;
-        if (c.to > 0 && c.to != c.from) {
-            EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->PagesByStep()[c.to - 1]})
+        if (c.to != kStays && c.to != c.from) {
+            EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->Page(ExpectedPage(c.to))})
                 << "from " << c.from;
         }
         frame->Destroy();
@@ -118,15 +130,24 @@ TEST_F(StepDriverTest, PreviousMovesBackOnlyFromTwoToFive) {
     const struct {
         int from;
         int to;
-    } cases[] = {{1, 1}, {2, 1},   {3, 1},   {4, 2}, {5, 4},  {6, 6},
-                 {8, 8}, {10, 10}, {11, 11}, {0, 0}, {12, 12}};
+    } cases[] = {{kStepChoice, kStepChoice},
+                 {kStepWelcome, kStepChoice},
+                 {kStepRemoveConfirm, kStepChoice},
+                 {kStepLicence, kStepWelcome},
+                 {kStepOptions, kStepLicence},
+                 {kStepInstalling, kStepInstalling},
+                 {kStepInstalled, kStepInstalled},
+                 {kStepRemoved, kStepRemoved},
+                 {kStepInstallFailed, kStepInstallFailed},
+                 {0, 0},
+                 {12, 12}};
     for (const auto& c : cases) {
         NewFrameInstallingToTemp();
         probe->SetStep(c.from);
         PressPrevious();
         EXPECT_EQ(probe->step(), c.to) << "from " << c.from;
         if (c.to != c.from) {
-            EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->PagesByStep()[c.to - 1]});
+            EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->Page(ExpectedPage(c.to))});
         }
         frame->Destroy();
         wxTheApp->ProcessIdle();
@@ -136,21 +157,21 @@ TEST_F(StepDriverTest, PreviousMovesBackOnlyFromTwoToFive) {
 TEST_F(StepDriverTest, LicenceMustBeAcceptedAnewOnEveryVisit) {
     NewFrameInstallingToTemp();
     GoToOptions();
-    ASSERT_EQ(probe->step(), 5);
+    ASSERT_EQ(probe->step(), kStepOptions);
     EXPECT_EQ(probe->nextButton()->GetLabel(), "Install");
     EXPECT_TRUE(probe->previousButton()->IsShown());
 
     Click(probe->previousButton());
-    EXPECT_EQ(probe->step(), 4);
+    EXPECT_EQ(probe->step(), kStepLicence);
     EXPECT_FALSE(probe->acceptCheck()->GetValue());
     EXPECT_EQ(probe->nextButton()->GetLabel(), "Next");
     ClickNext();
-    EXPECT_EQ(probe->step(), 4) << "Next does nothing until the box is checked";
+    EXPECT_EQ(probe->step(), kStepLicence) << "Next does nothing until the box is checked";
 
     Click(probe->previousButton());
-    EXPECT_EQ(probe->step(), 2);
+    EXPECT_EQ(probe->step(), kStepWelcome);
     ClickNext();
-    EXPECT_EQ(probe->step(), 4);
+    EXPECT_EQ(probe->step(), kStepLicence);
     EXPECT_FALSE(probe->acceptCheck()->GetValue());
 }
 
@@ -166,8 +187,8 @@ TEST_F(StepDriverTest, GaugeRangeCountsTheChosenShortcuts) {
         NewFrameInstallingToTemp();
         probe->desktopCheck()->SetValue(c.desktop);
         probe->startMenuCheck()->SetValue(c.startMenu);
-        probe->SetStep(6);
-        frame->ShowStep(6);
+        probe->SetStep(kStepInstalling);
+        frame->ShowStep(kStepInstalling);
         EXPECT_EQ(probe->gauge()->GetRange(), c.range);
         EXPECT_EQ(probe->gauge()->GetValue(), c.range) << "every action succeeded";
         const wxString text = probe->log()->GetValue();

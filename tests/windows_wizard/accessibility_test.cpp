@@ -129,27 +129,27 @@ TEST_F(AccessibilityTest, KeyboardInstallThenRemove) {
     const auto p = probe.get();
     ASSERT_TRUE(HasFocus(p->nextButton())) << "the focus starts on Next";
     Press(VK_SPACE);  // choice -> welcome
-    ASSERT_EQ(p->step(), 2);
+    ASSERT_EQ(p->step(), kStepWelcome);
     Press(VK_RETURN);  // welcome -> licence
-    ASSERT_EQ(p->step(), 4);
+    ASSERT_EQ(p->step(), kStepLicence);
     EXPECT_TRUE(HasFocus(p->nextButton()));
     TabTo(p->acceptCheck(), true);
     Press(VK_SPACE);
     ASSERT_TRUE(p->acceptCheck()->IsChecked());
     TabTo(p->nextButton());
     Press(VK_SPACE);
-    ASSERT_EQ(p->step(), 5);
+    ASSERT_EQ(p->step(), kStepOptions);
     TabTo(p->startMenuCheck(), true);
     Press(VK_SPACE);
     ASSERT_TRUE(p->desktopCheck()->IsChecked());
     ASSERT_TRUE(p->startMenuCheck()->IsChecked());
     TabTo(p->nextButton());
     Press(VK_RETURN);  // Install
-    ASSERT_EQ(p->step(), 6);
+    ASSERT_EQ(p->step(), kStepInstalling);
     EXPECT_EQ(NativeText(p->log()), expected_log::WholeInstallation<std::wstring>());
     EXPECT_TRUE(HasFocus(p->nextButton()));
     Press(VK_SPACE);
-    ASSERT_EQ(p->step(), 8);
+    ASSERT_EQ(p->step(), kStepInstalled);
     Press(VK_RETURN);  // Finish
     ExpectClosed();
 
@@ -164,13 +164,13 @@ TEST_F(AccessibilityTest, KeyboardInstallThenRemove) {
     ASSERT_EQ(q->actionRadio()->GetSelection(), 1);
     TabTo(q->nextButton());
     Press(VK_SPACE);
-    ASSERT_EQ(q->step(), 3);
+    ASSERT_EQ(q->step(), kStepRemoveConfirm);
     Press(VK_SPACE);
-    ASSERT_EQ(q->step(), 7);
+    ASSERT_EQ(q->step(), kStepRemoving);
     EXPECT_EQ(NativeText(q->removeLog()),
               expected_log::WholeRemoval(DesktopLink(), StartMenuLink()));
     Press(VK_SPACE);
-    ASSERT_EQ(q->step(), 10);
+    ASSERT_EQ(q->step(), kStepRemoved);
     Press(VK_SPACE);  // Finish
     ExpectClosed();
     EXPECT_FALSE(DirectoryExists(L"c:\\Program Files\\ZELTRIX-100"));

@@ -14,18 +14,18 @@ using ClickThroughTest = WizardTest;
 TEST_F(ClickThroughTest, InstallThenRemove) {
     NewFrame();
     ClickNext();  // choice -> welcome
-    ASSERT_EQ(probe->step(), 2);
+    ASSERT_EQ(probe->step(), kStepWelcome);
     ClickNext();  // welcome -> licence
-    ASSERT_EQ(probe->step(), 4);
+    ASSERT_EQ(probe->step(), kStepLicence);
     Click(probe->acceptCheck());
     ASSERT_TRUE(probe->acceptCheck()->GetValue());
     ClickNext();  // licence -> options
-    ASSERT_EQ(probe->step(), 5);
+    ASSERT_EQ(probe->step(), kStepOptions);
     Click(probe->startMenuCheck());
     ASSERT_TRUE(probe->startMenuCheck()->GetValue());
     ClickNext();  // Install
 
-    ASSERT_EQ(probe->step(), 6);
+    ASSERT_EQ(probe->step(), kStepInstalling);
     EXPECT_EQ(NativeText(probe->log()), expected_log::WholeInstallation<std::wstring>());
     EXPECT_EQ(probe->gauge()->GetValue(), 4);
     const std::wstring folder = L"c:\\Program Files\\ZELTRIX-100";
@@ -33,7 +33,7 @@ TEST_F(ClickThroughTest, InstallThenRemove) {
     EXPECT_TRUE(FileExists(DesktopLink()));
     EXPECT_TRUE(FileExists(StartMenuLink()));
     ClickNext();
-    ASSERT_EQ(probe->step(), 8);
+    ASSERT_EQ(probe->step(), kStepInstalled);
     EXPECT_EQ(probe->nextButton()->GetLabel(), "Finish");
     ClickNext();
     wxTheApp->ProcessIdle();
@@ -43,9 +43,9 @@ TEST_F(ClickThroughTest, InstallThenRemove) {
     ClickRadioItem(probe->actionRadio(), "Uninstall");
     ASSERT_EQ(probe->actionRadio()->GetSelection(), 1);
     ClickNext();
-    ASSERT_EQ(probe->step(), 3);
+    ASSERT_EQ(probe->step(), kStepRemoveConfirm);
     ClickNext();
-    ASSERT_EQ(probe->step(), 7);
+    ASSERT_EQ(probe->step(), kStepRemoving);
     EXPECT_EQ(NativeText(probe->removeLog()),
               expected_log::WholeRemoval(DesktopLink(), StartMenuLink()));
     EXPECT_EQ(probe->removeGauge()->GetValue(), 4);
@@ -53,7 +53,7 @@ TEST_F(ClickThroughTest, InstallThenRemove) {
     EXPECT_FALSE(FileExists(DesktopLink()));
     EXPECT_FALSE(FileExists(StartMenuLink()));
     ClickNext();
-    ASSERT_EQ(probe->step(), 10);
+    ASSERT_EQ(probe->step(), kStepRemoved);
     EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->removeDonePanel()});
     EXPECT_EQ(probe->nextButton()->GetLabel(), "Finish");
     ClickNext();

@@ -28,12 +28,12 @@ class InstallTest : public WizardTest {
         }
         probe->desktopCheck()->SetValue(desktop);
         probe->startMenuCheck()->SetValue(startMenu);
-        probe->SetStep(5);
+        probe->SetStep(kStepOptions);
         if (beforeNext) {
             beforeNext();
         }
         PressNext();
-        ASSERT_EQ(probe->step(), 6) << probe->errorText()->GetValue();
+        ASSERT_EQ(probe->step(), kStepInstalling) << probe->errorText()->GetValue();
     }
     std::wstring LogText() const { return NativeText(probe->log()); }
     std::wstring ErrorText() const { return NativeText(probe->errorText()); }
@@ -69,7 +69,7 @@ TEST_F(InstallTest, DefaultFolderWithBothShortcuts) {
     EXPECT_TRUE(ErrorText().empty());
     EXPECT_TRUE(log->errors.empty());
     PressNext();
-    EXPECT_EQ(probe->step(), 8);
+    EXPECT_EQ(probe->step(), kStepInstalled);
 }
 
 // What an interrupted run left goes with the next installation; a file of another name stays.
@@ -224,7 +224,7 @@ TEST_F(InstallTest, FailedActionsEndOnTheFailedPage) {
             EXPECT_TRUE(ReadBytes(folder + L"\\sqlite.db") == CarriedDatabase()) << c.what;
         }
         PressNext();
-        EXPECT_EQ(probe->step(), 11) << c.what;
+        EXPECT_EQ(probe->step(), kStepInstallFailed) << c.what;
         EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->installFailedPanel()})
             << c.what;
         EXPECT_EQ(probe->nextButton()->GetLabel(), "Finish") << c.what;

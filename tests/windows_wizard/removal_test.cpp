@@ -160,12 +160,12 @@ class RemovalTest : public WizardTest {
     // `beforeNext` runs just before.
     std::wstring RunRemoval(const std::function<void()>& beforeNext = nullptr) {
         NewFrame();
-        probe->SetStep(3);
+        probe->SetStep(kStepRemoveConfirm);
         if (beforeNext) {
             beforeNext();
         }
         PressNext();
-        EXPECT_EQ(probe->step(), 7);
+        EXPECT_EQ(probe->step(), kStepRemoving);
         EXPECT_EQ(probe->removeGauge()->GetRange(), 4);
         EXPECT_EQ(probe->removeGauge()->GetValue(), 4);
         const std::wstring text = NativeText(probe->removeLog());
@@ -338,7 +338,7 @@ TEST_F(RemovalTest, WindowAnswersWhileHeldFilesAreWaitedOut) {
         held.push_back(std::make_unique<HeldFile>(kFolder + L"\\" + name, 10000));
     }
     NewFrame();
-    probe->SetStep(3);
+    probe->SetStep(kStepRemoveConfirm);
     NextWatcher watcher(probe->nextButton(), probe->removeLog());
     WindowAsker asker(frame, probe->nextButton(), 1500);
 
@@ -412,7 +412,7 @@ TEST_F(RemovalTest, WindowAnswersWhileHeldFilesAreWaitedOut) {
     YieldFor(500);
     ASSERT_TRUE(frame) << "the input made during the waits closed the wizard";
     EXPECT_EQ(watcher.logs.size(), 1u) << "a click or key made during the waits took effect";
-    EXPECT_EQ(probe->step(), 7);
+    EXPECT_EQ(probe->step(), kStepRemoving);
     EXPECT_EQ(NativeText(probe->removeLog()), expected);
 
     // The log painted afresh with the line of that moment looks as the screen showed it then. The
@@ -446,7 +446,7 @@ TEST_F(RemovalTest, WindowAnswersWhileHeldFilesAreWaitedOut) {
 
     // One click after the waits moves on.
     ClickNext();
-    EXPECT_EQ(probe->step(), 10);
+    EXPECT_EQ(probe->step(), kStepRemoved);
     CloseFrame();
     held.clear();
     RemoveTree(kFolder);

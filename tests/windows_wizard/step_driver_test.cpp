@@ -24,7 +24,7 @@ TEST_F(StepDriverTest, OpensOnTheChoicePageWithTheWindowsDefaults) {
     NewFrame();
     EXPECT_EQ(frame->GetTitle(), "Install, uninstall ZELTRIX (1.0.0)");
     EXPECT_EQ(probe->dirText()->GetValue(), "c:\\Program Files");
-    EXPECT_EQ(probe->step(), 1);
+    EXPECT_EQ(probe->step(), kStepChoice);
     EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->choicePanel()});
     EXPECT_FALSE(probe->previousButton()->IsShown());
     EXPECT_TRUE(probe->cancelButton()->IsShown());
@@ -65,7 +65,8 @@ TEST_F(StepDriverTest, WindowIconsComeInTheSizesWindowsShowsThem) {
     }
 }
 
-// ShowStep on a window just opened at step 1 (Previous hidden, Cancel shown, Next "Next").
+// ShowStep on a window just opened on the choice step (Previous hidden, Cancel shown, Next
+// "Next").
 TEST_F(StepDriverTest, EachStepShowsItsPageAndButtons) {
     for (const StepLook& c : kStepLooks) {
         NewFrameInstallingToScratch();
@@ -73,28 +74,38 @@ TEST_F(StepDriverTest, EachStepShowsItsPageAndButtons) {
         EXPECT_EQ(probe->nextButton()->GetLabel(), c.next) << "step " << c.step;
         EXPECT_EQ(probe->previousButton()->IsShown(), c.previous) << "step " << c.step;
         EXPECT_EQ(probe->cancelButton()->IsShown(), c.cancel) << "step " << c.step;
-        EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->PagesByStep()[c.step - 1]})
+        EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->Page(c.page)})
             << "step " << c.step;
         EXPECT_EQ(frame->GetClientSize(), probe->topSizer()->GetMinSize()) << "step " << c.step;
-        EXPECT_EQ(probe->step(), 1) << "ShowStep never moves the step itself";
+        EXPECT_EQ(probe->step(), kStepChoice) << "ShowStep never moves the step itself";
         CloseFrame();
         RemoveTree(parent / L"ZELTRIX-100");
     }
 }
 
 TEST_F(StepDriverTest, NextFollowsTheChoiceTheLicenceAndTheFolderCheck) {
+    constexpr int kClosed = 0;
     const struct {
         int from;
         int action;     // selection of the install/uninstall box
         bool accepted;  // licence box
         bool parentOk;  // the folder check finds the parent folder
-        int to;         // 0: the frame is closed
+        int to;         // kClosed: the frame is closed
     } cases[] = {
-        {1, 0, false, true, 2},  {1, 1, false, true, 3},  {2, 0, false, true, 4},
-        {3, 0, false, true, 7},  {4, 0, false, true, 4},  {4, 0, true, true, 5},
-        {5, 0, false, true, 6},  {5, 0, false, false, 9}, {6, 0, false, true, 8},
-        {7, 0, false, true, 10}, {8, 0, false, true, 0},  {9, 0, false, true, 0},
-        {10, 0, false, true, 0}, {11, 0, false, true, 0},
+        {kStepChoice, 0, false, true, kStepWelcome},
+        {kStepChoice, 1, false, true, kStepRemoveConfirm},
+        {kStepWelcome, 0, false, true, kStepLicence},
+        {kStepRemoveConfirm, 0, false, true, kStepRemoving},
+        {kStepLicence, 0, false, true, kStepLicence},
+        {kStepLicence, 0, true, true, kStepOptions},
+        {kStepOptions, 0, false, true, kStepInstalling},
+        {kStepOptions, 0, false, false, kStepCheckFailed},
+        {kStepInstalling, 0, false, true, kStepInstalled},
+        {kStepRemoving, 0, false, true, kStepRemoved},
+        {kStepInstalled, 0, false, true, kClosed},
+        {kStepCheckFailed, 0, false, true, kClosed},
+        {kStepRemoved, 0, false, true, kClosed},
+        {kStepInstallFailed, 0, false, true, kClosed},
     };
     for (const auto& c : cases) {
         NewFrameInstallingToScratch();
@@ -105,14 +116,14 @@ TEST_F(StepDriverTest, NextFollowsTheChoiceTheLicenceAndTheFolderCheck) {
         }
         probe->SetStep(c.from);
         PressNext();
-        if (c.to == 0) {
+        if (c.to == kClosed) {
             EXPECT_FALSE(frame) << "from " << c.from;
             continue;
         }
         ASSERT_TRUE(frame) << "from " << c.from;
         EXPECT_EQ(probe->step(), c.to) << "from " << c.from;
         if (c.to != c.from) {
-            EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->PagesByStep()[c.to - 1]})
+            EXPECT_EQ(probe->ShownPages(), std::vector<wxPanel*>{probe->Page(ExpectedPage(c.to))})
                 << "from " << c.from;
         }
         CloseFrame();
