@@ -89,6 +89,20 @@ bool FolderExists(const wchar_t* path) {
     return IsFolder(xdg::PathBytes(xdg::WideOrEmpty(path)).c_str());
 }
 
+bool FileExists(const wchar_t* path) {
+    struct stat info;
+    return stat(xdg::PathBytes(xdg::WideOrEmpty(path)).c_str(), &info) == 0 &&
+           S_ISREG(info.st_mode);
+}
+
+bool RemoveFolder(const wchar_t* path) {
+    return rmdir(xdg::PathBytes(xdg::WideOrEmpty(path)).c_str()) == 0;
+}
+
+long LastError() {
+    return errno;
+}
+
 LinkRemoval RemoveShellLink(const wchar_t* linkPath) {
     return RemoveIfFile(xdg::PathBytes(xdg::WideOrEmpty(linkPath)).c_str());
 }

@@ -8,6 +8,11 @@
 #include "i18n/language_tables.h"
 #include "wizard/control_ids.h"
 
+namespace install {
+class Installer;
+class Progress;
+}  // namespace install
+
 class BusyWindow;
 class wxBoxSizer;
 class wxButton;
@@ -37,7 +42,8 @@ enum WizardStep : int {
     kStepInstallFailed = 11,  // an installation action failed
 };
 
-/// The wizard's one window: every page, the step driver and all installation and removal actions.
+/// The wizard's one window: every page, the step driver, and the installation and removal actions
+/// that hand the controls' values to the installer (install/installer.h).
 class MainFrame : public wxFrame {
   public:
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style);
@@ -85,10 +91,8 @@ class MainFrame : public wxFrame {
 
     // Before the controls: English, the icon, the title, the white background.
     void DressFrame();
-    void AppendError(const wxString& line);
-    void ReportCopy(const char* fileName, long written);
-    void CreateLink(int csidl, const char* createdLine, const char* notCreatedLine);
-    void RemoveLink(int csidl, int gaugeValue);
+    // The installer for the folder the text field holds now, reporting to `progress`.
+    install::Installer InstallerFor(install::Progress& progress) const;
     // Given `place`, the fitted window goes where it puts a window of the new size, in one move.
     void FitToLayout(const std::function<wxPoint(const wxSize&)>& place = nullptr);
     // The work of steps 6 and 7, while the window is busy.
