@@ -16,10 +16,10 @@ struct InstallationPaths {
     // The fixed folder the removal always looks in, wherever the user installed.
     static InstallationPaths ForRemoval();
 
-    std::wstring parent;    // what the root helper is asked to write in
-    std::wstring folder;    // the ZELTRIX-100 folder
-    std::wstring program;   // ZELTRIX-100.exe, the file written
-    std::wstring database;  // sqlite.db
+    std::wstring parent;      // what the root helper is asked to write in
+    std::wstring folder;      // the ZELTRIX-100 folder
+    std::wstring program;     // ZELTRIX-100.exe, the file written
+    std::wstring database;    // sqlite.db
     std::wstring linkTarget;  // ZELTRIX-100.exe as a shortcut names it
 };
 

@@ -6,8 +6,8 @@
 // change. Each way reports a failed file operation to the progress, as the library's error log
 // would. No wx here.
 
+#include <functional>
 #include <memory>
-#include <vector>
 
 #include "install/installation_paths.h"
 #include "install/progress.h"
@@ -29,9 +29,9 @@ class InstallationWriter {
     // The count of the last write, or -1 when the file was not put in place whole.
     virtual long WriteProgram() = 0;
     virtual long WriteDatabase() = 0;
-    // Empty when there is no installation folder to look in; otherwise one outcome for each of
-    // kRemovedFileNames.
-    virtual std::vector<Removal> RemoveFiles() = 0;
+    // Calls `removed` with each of kRemovedFileNames and its outcome, as soon as it is known;
+    // never when there is no installation folder to look in.
+    virtual void RemoveFiles(const std::function<void(const wchar_t* name, Removal)>& removed) = 0;
     virtual Removal RemoveFolder() = 0;
 };
 

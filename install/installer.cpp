@@ -80,7 +80,8 @@ void Installer::CreateLink(int csidl, const wchar_t* what) {
                                  L"J. Dravik Hardware/Software Engineering",
                                  m_paths.linkTarget.c_str(), link.c_str());
     }
-    m_progress.Line(std::wstring(what) + (result == 0 ? L" shortcut created (" : L" shortcut not created (") +
+    m_progress.Line(std::wstring(what) +
+                        (result == 0 ? L" shortcut created (" : L" shortcut not created (") +
                         std::to_wstring(static_cast<int>(result)) + L") !!\r\n",
                     false);
     m_progress.StepGauge();
@@ -91,14 +92,14 @@ Remover::Remover(Progress& progress)
 
 // The removal always looks in the fixed folder, never where the user installed.
 void Remover::RemoveFiles() {
-    const std::vector<Removal> outcomes = WriterFor(m_paths, m_progress)->RemoveFiles();
-    for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        m_progress.Line(std::wstring(L"File ") + kRemovedFileNames[i] +
-                            (outcomes[i] == Removal::kRemoved      ? L" removed \r\n"
-                             : outcomes[i] == Removal::kNotRemoved ? L" not removed \r\n"
-                                                                   : L" not existing \r\n"),
+    // Each file's line as soon as it is gone, so the page shows the removal as it goes.
+    WriterFor(m_paths, m_progress)->RemoveFiles([this](const wchar_t* name, Removal outcome) {
+        m_progress.Line(std::wstring(L"File ") + name +
+                            (outcome == Removal::kRemoved      ? L" removed \r\n"
+                             : outcome == Removal::kNotRemoved ? L" not removed \r\n"
+                                                               : L" not existing \r\n"),
                         false);
-    }
+    });
     m_progress.SetGauge(1);
 }
 

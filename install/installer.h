@@ -22,9 +22,9 @@ class Installer {
     // then the desktop folder. Empty when both are there.
     std::vector<std::wstring> MissingFolders() const;
 
-    void CreateFolder();   // gauge 1
-    void WriteProgram();   // gauge 2 once written
-    void WriteDatabase();  // gauge 2 once written
+    void CreateFolder();         // gauge 1
+    void WriteProgram();         // gauge 2 once written
+    void WriteDatabase();        // gauge 2 once written
     void CreateDesktopLink();    // gauge one on
     void CreateStartMenuLink();  // gauge one on
 

@@ -30,7 +30,7 @@ class OwnRights final : public InstallationWriter {
             return FolderMade::kExisted;
         }
         return platform::MakeDirectory(m_paths.folder.c_str()) == 0 ? FolderMade::kCreated
-                                                                     : FolderMade::kNotCreated;
+                                                                    : FolderMade::kNotCreated;
     }
 
     long WriteProgram() override {
@@ -40,14 +40,12 @@ class OwnRights final : public InstallationWriter {
 
     long WriteDatabase() override {
         const CarriedPiece database[] = {{kProfileDbImage, kProfileDbImageSize}};
-        return WriteWhole(m_paths.database, database, std::size(database),
-                          platform::FileUse::Data);
+        return WriteWhole(m_paths.database, database, std::size(database), platform::FileUse::Data);
     }
 
-    std::vector<Removal> RemoveFiles() override {
-        std::vector<Removal> outcomes;
+    void RemoveFiles(const std::function<void(const wchar_t*, Removal)>& removed) override {
         if (!platform::FolderExists(m_paths.folder.c_str())) {
-            return outcomes;
+            return;
         }
         // What an interrupted installation left would keep the folder from going.
         for (const std::wstring& file : {m_paths.program, m_paths.database}) {
@@ -57,12 +55,12 @@ class OwnRights final : public InstallationWriter {
             const std::wstring path = FileIn(m_paths.folder, name);
             Removal outcome = Removal::kNotExisting;
             if (platform::FileExists(path.c_str())) {
-                outcome = platform::RemoveFile(path.c_str()) ? Removal::kRemoved
-                                                             : Failed(L"File '", path, L"' couldn't be removed");
+                outcome = platform::RemoveFile(path.c_str())
+                              ? Removal::kRemoved
+                              : Failed(L"File '", path, L"' couldn't be removed");
             }
-            outcomes.push_back(outcome);
+            removed(name, outcome);
         }
-        return outcomes;
     }
 
     Removal RemoveFolder() override {

@@ -32,37 +32,37 @@ class RootHelper final : public InstallationWriter {
         return Write(helper::Request::kWriteDatabase, m_paths.database);
     }
 
-    std::vector<Removal> RemoveFiles() override {
-        std::vector<Removal> outcomes;
+    void RemoveFiles(const std::function<void(const wchar_t*, Removal)>& removed) override {
         const helper::Answer answer = helper::Ask(helper::Request::kRemoveFiles);
         const bool refused = answer.outcome == helper::kRefused;
         if (answer.outcome != helper::kFolderPresent &&
             !(refused && platform::FolderExists(m_paths.folder.c_str()))) {
-            return outcomes;
+            return;
         }
         int i = 0;
         for (const wchar_t* name : kRemovedFileNames) {
             const std::wstring path = FileIn(m_paths.folder, name);
             // A helper that is gone removed nothing: what is there stays.
-            const int outcome = refused ? (platform::FileExists(path.c_str()) ? helper::kNotRemoved
-                                                                              : helper::kNotExisting)
-                                        : answer.files[i];
+            const int outcome = refused
+                                    ? (platform::FileExists(path.c_str()) ? helper::kNotRemoved
+                                                                          : helper::kNotExisting)
+                                    : answer.files[i];
             if (outcome == helper::kNotRemoved) {
                 m_progress.SystemError(L"File '" + path + L"' couldn't be removed",
                                        refused ? answer.error : answer.fileErrors[i]);
             }
-            outcomes.push_back(outcome == helper::kRemoved      ? Removal::kRemoved
-                               : outcome == helper::kNotRemoved ? Removal::kNotRemoved
-                                                                : Removal::kNotExisting);
+            removed(name, outcome == helper::kRemoved      ? Removal::kRemoved
+                          : outcome == helper::kNotRemoved ? Removal::kNotRemoved
+                                                           : Removal::kNotExisting);
             ++i;
         }
-        return outcomes;
     }
 
     Removal RemoveFolder() override {
         const helper::Answer answer = helper::Ask(helper::Request::kRemoveFolder);
         if (answer.outcome == helper::kFolderMissing ||
-            (answer.outcome == helper::kRefused && !platform::FolderExists(m_paths.folder.c_str()))) {
+            (answer.outcome == helper::kRefused &&
+             !platform::FolderExists(m_paths.folder.c_str()))) {
             return Removal::kNotExisting;
         }
         if (answer.outcome == helper::kFolderRemoved) {
@@ -83,8 +83,7 @@ class RootHelper final : public InstallationWriter {
                 m_progress.SystemError(L"can't write file '" + path + L"'", answer.error);
                 break;
             case helper::kFileNotPlaced:
-                m_progress.SystemError(L"can't put file '" + path + L"' in place",
-                                       answer.error);
+                m_progress.SystemError(L"can't put file '" + path + L"' in place", answer.error);
                 break;
             default:
                 m_progress.SystemError(L"can't create file '" + path + L"'", answer.error);

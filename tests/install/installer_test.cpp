@@ -133,8 +133,7 @@ TEST_F(InstallerTest, FolderTextWithTrailingSeparators) {
     } cases[] = {
         {"", "/ZELTRIX-100", "/ZELTRIX-100/ZELTRIX-100.exe", "/ZELTRIX-100/ZELTRIX-100.exe"},
         {"/", "//ZELTRIX-100", "//ZELTRIX-100/ZELTRIX-100.exe", "/ZELTRIX-100/ZELTRIX-100.exe"},
-        {"//", "///ZELTRIX-100", "///ZELTRIX-100/ZELTRIX-100.exe",
-         "//ZELTRIX-100/ZELTRIX-100.exe"},
+        {"//", "///ZELTRIX-100", "///ZELTRIX-100/ZELTRIX-100.exe", "//ZELTRIX-100/ZELTRIX-100.exe"},
     };
     for (const auto& c : cases) {
         const install::InstallationPaths paths =
@@ -167,16 +166,16 @@ TEST_F(InstallerTest, FailuresAreReportedAsFailures) {
     installer.WriteProgram();
     installer.WriteDatabase();
     const std::string error = std::to_string(ENOTDIR);
-    EXPECT_EQ(progress.events,
-              (std::vector<std::string>{
-                  "FAILED Directory ZELTRIX-100 not created \r\n",
-                  "gauge 1",
-                  "error " + error + " can't create file '" + notAFolder +
-                      "/ZELTRIX-100/ZELTRIX-100.exe'",
-                  "FAILED File ZELTRIX-100.exe not copied \r\n",
-                  "error " + error + " can't create file '" + notAFolder + "/ZELTRIX-100/sqlite.db'",
-                  "FAILED File sqlite.db not copied \r\n",
-              }));
+    EXPECT_EQ(progress.events, (std::vector<std::string>{
+                                   "FAILED Directory ZELTRIX-100 not created \r\n",
+                                   "gauge 1",
+                                   "error " + error + " can't create file '" + notAFolder +
+                                       "/ZELTRIX-100/ZELTRIX-100.exe'",
+                                   "FAILED File ZELTRIX-100.exe not copied \r\n",
+                                   "error " + error + " can't create file '" + notAFolder +
+                                       "/ZELTRIX-100/sqlite.db'",
+                                   "FAILED File sqlite.db not copied \r\n",
+                               }));
     EXPECT_EQ(ReadFile(notAFolder), "x");
 }
 
@@ -201,7 +200,8 @@ TEST_F(InstallerTest, MissingFoldersAreNamedParentFirst) {
         }
         const std::string folder = c.parentThere ? parent.path() : parent / "gone";
         std::vector<std::string> lines;
-        for (const std::wstring& line : install::Installer(Wide(folder), progress).MissingFolders()) {
+        for (const std::wstring& line :
+             install::Installer(Wide(folder), progress).MissingFolders()) {
             lines.push_back(Utf8(line));
         }
         EXPECT_EQ(lines, c.lines) << c.parentThere << c.desktopThere;
@@ -303,6 +303,26 @@ TEST_F(RemoverTest, InstallationThenRemovalLeavesNothing) {
                                }));
 }
 
+// Each file's line comes as that file goes, before the next is touched: the page shows the
+// removal as it happens.
+TEST_F(RemoverTest, EachFilesLineComesAsItGoes) {
+    std::filesystem::create_directories(kFolder);
+    for (const char* name : {"ZELTRIX-100.exe", "ZELTRIX-100.txt", "sqlite.db"}) {
+        WriteFile(kFolder + "/" + name, name);
+    }
+    struct Watching : RecordedProgress {
+        void Line(const std::wstring& line, bool failed) override {
+            RecordedProgress::Line(line, failed);
+            databaseThereAtEachLine.push_back(std::filesystem::exists(folder + "/sqlite.db"));
+        }
+        std::string folder;
+        std::vector<bool> databaseThereAtEachLine;
+    } watching;
+    watching.folder = kFolder;
+    install::Remover(watching).RemoveFiles();
+    EXPECT_EQ(watching.databaseThereAtEachLine, (std::vector<bool>{true, true, false}));
+}
+
 // What the removal does not name stays, and keeps the folder; a file it cannot delete is
 // reported with the system's reason.
 TEST_F(RemoverTest, WhatCannotGoIsReported) {
@@ -316,9 +336,8 @@ TEST_F(RemoverTest, WhatCannotGoIsReported) {
     EXPECT_EQ(progress.events[1], "line File ZELTRIX-100.txt not existing \r\n");
     EXPECT_EQ(progress.events[2], "line File sqlite.db not existing \r\n");
     EXPECT_EQ(progress.events[3], "gauge 1");
-    EXPECT_EQ(progress.events[4],
-              "error " + std::to_string(ENOTEMPTY) + " Directory '" + kFolder +
-                  "' couldn't be deleted");
+    EXPECT_EQ(progress.events[4], "error " + std::to_string(ENOTEMPTY) + " Directory '" + kFolder +
+                                      "' couldn't be deleted");
     EXPECT_EQ(progress.events[5], "line Directory ZELTRIX-100 not removed \r\n");
     EXPECT_EQ(ReadFile(kFolder + "/notes.txt"), "the user's");
 }
