@@ -14,7 +14,7 @@ namespace {
 class RootHelper final : public InstallationWriter {
   public:
     RootHelper(const InstallationPaths& paths, Progress& progress)
-        : m_paths(paths), m_parent(xdg::PathBytes(paths.parent)), m_progress(progress) {}
+        : m_paths(paths), m_parent(file_names::PathBytes(paths.parent)), m_progress(progress) {}
 
     FolderMade MakeFolder() override {
         switch (helper::Ask(helper::Request::kMakeFolder, m_parent).outcome) {
@@ -100,7 +100,7 @@ class RootHelper final : public InstallationWriter {
 }  // namespace
 
 std::unique_ptr<InstallationWriter> WriterFor(const InstallationPaths& paths, Progress& progress) {
-    if (helper::ForFolder(xdg::PathBytes(paths.parent))) {
+    if (helper::ForFolder(file_names::PathBytes(paths.parent))) {
         return std::make_unique<RootHelper>(paths, progress);
     }
     return OwnRightsWriter(paths, progress);

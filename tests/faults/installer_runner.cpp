@@ -22,13 +22,13 @@ namespace {
 class PrintedProgress : public install::Progress {
   public:
     void Line(const std::wstring& line, bool failed) override {
-        log += xdg::Utf8FromWide(line);
+        log += file_names::Utf8FromWide(line);
         if (failed) {
-            errors += xdg::Utf8FromWide(line);
+            errors += file_names::Utf8FromWide(line);
         }
     }
     void SystemError(const std::wstring& message, long code) override {
-        std::fprintf(stderr, "%s (error %ld)\n", xdg::Utf8FromWide(message).c_str(), code);
+        std::fprintf(stderr, "%s (error %ld)\n", file_names::Utf8FromWide(message).c_str(), code);
     }
     void SetGauge(int) override {}
     void StepGauge() override {}
@@ -45,7 +45,7 @@ void Arm() {
 }
 
 void Install(const std::string& parent, PrintedProgress& progress) {
-    install::Installer installer(xdg::WideFromUtf8(parent), progress);
+    install::Installer installer(file_names::WideFromUtf8(parent), progress);
     installer.CreateFolder();
     installer.WriteProgram();
     installer.WriteDatabase();

@@ -26,11 +26,11 @@ namespace {
 std::string g_noPrivateOpt;
 
 std::string Utf8(const std::wstring& text) {
-    return xdg::Utf8FromWide(text);
+    return file_names::Utf8FromWide(text);
 }
 
 std::wstring Wide(const std::string& text) {
-    return xdg::WideFromUtf8(text);
+    return file_names::WideFromUtf8(text);
 }
 
 // Everything reported, in order, one entry each: "line ...", "FAILED ...", "error <code> ...",
