@@ -165,7 +165,7 @@ bool UsersOwn(const std::string& path, mode_t kind, uid_t uid) {
 }  // namespace
 
 std::vector<std::string> WindowEnvironment(const std::vector<std::string>& given,
-                                           const xdg::User& user) {
+                                           const acting::User& user) {
     std::vector<std::string> environment = {"HOME=" + user.home, "USER=" + user.name,
                                             "LOGNAME=" + user.name,
                                             "PATH=/usr/local/bin:/usr/bin:/bin"};
@@ -191,7 +191,7 @@ std::vector<std::string> WindowEnvironment(const std::vector<std::string>& given
 std::optional<int> SplitForDesktopUser() {
     if (geteuid() != 0)
         return std::nullopt;
-    const xdg::ActingFor acting = xdg::UserActedFor();
+    const acting::ActingFor acting = acting::UserActedFor();
     if (!acting.refusal.empty()) {
         std::fprintf(stderr, "zeltrix-setup: started as root for a user who cannot be used: %s; "
                      "not starting\n", acting.refusal.c_str());
@@ -199,7 +199,7 @@ std::optional<int> SplitForDesktopUser() {
     }
     if (!acting.user)
         return std::nullopt;
-    const xdg::User& user = *acting.user;
+    const acting::User& user = *acting.user;
     const std::vector<std::string> given = CurrentEnvironment();
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
@@ -213,7 +213,7 @@ std::optional<int> SplitForDesktopUser() {
     }
     if (window == 0) {
         close(ends[0]);
-        if (!xdg::DropToUser(user)) {
+        if (!acting::DropToUser(user)) {
             std::fprintf(stderr, "zeltrix-setup: cannot take on the rights of user %u\n",
                          static_cast<unsigned>(user.uid));
             _exit(1);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "install/xdg_acting_user.h"
+#include "install/acting_user.h"
 
 // The window program, beside this one, and the argument that hands it the connected helper's
 // descriptor.
@@ -51,7 +51,7 @@ int StartWindow(int argc, char** argv, bool startedAsRoot);
 // database, the user's runtime folder and session bus where they are the user's, the display and
 // its key and the language as given, and a plain PATH. `given` is root's, "NAME=VALUE" each.
 std::vector<std::string> WindowEnvironment(const std::vector<std::string>& given,
-                                           const xdg::User& user);
+                                           const acting::User& user);
 
 // Started by a user other than root on a display: starts the helper as `pkexec PROGRAM
 // --root-helper`, speaking over its standard input. Returns the exit code to end with when the

@@ -10,11 +10,11 @@
 
 #include "app/self_elevation.h"
 #include "install/root_helper.h"
-#include "install/xdg_acting_user.h"
+#include "install/acting_user.h"
 
 int main(int argc, char** argv) {
     // Root started for another user runs no window: zeltrix-setup splits first.
-    const xdg::ActingFor acting = xdg::UserActedFor();
+    const acting::ActingFor acting = acting::UserActedFor();
     if (acting.user || !acting.refusal.empty()) {
         std::fprintf(stderr, "%s: started as root for another user; start zeltrix-setup instead\n",
                      kWindowProgram);

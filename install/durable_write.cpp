@@ -36,7 +36,7 @@ int WriteAll(int fd, const char* text, std::size_t size) {
 
 }  // namespace
 
-namespace xdg {
+namespace durable {
 
 std::string TemporaryPattern(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -88,15 +88,15 @@ int SyncFolder(const std::string& folder) {
     return error;
 }
 
-}  // namespace xdg
+}  // namespace durable
 
 namespace platform {
 
-NewFile::NewFile(const wchar_t* path, FileUse use) : m_path(xdg::WideOrEmpty(path)) {
-    const std::string bytes = xdg::PathBytes(m_path);
+NewFile::NewFile(const wchar_t* path, FileUse use) : m_path(file_names::WideOrEmpty(path)) {
+    const std::string bytes = file_names::PathBytes(m_path);
     // The umask takes off what the user does not want others to have, as for any new file.
     const mode_t mode = use == FileUse::Program ? 0777 : 0666;
-    m_descriptor = open(xdg::FolderOf(bytes).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    m_descriptor = open(durable::FolderOf(bytes).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     // Kernels and file systems without unnamed files answer one of these.
     if (m_descriptor >= 0 ||
         (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOTSUP)) {
@@ -107,7 +107,7 @@ NewFile::NewFile(const wchar_t* path, FileUse use) : m_path(xdg::WideOrEmpty(pat
         // O_EXCL: a link planted under that name is never followed.
         m_descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (m_descriptor >= 0) {
-            m_temporary = xdg::PathText(temporary);
+            m_temporary = file_names::PathText(temporary);
             return;
         }
         if (errno != EEXIST) {
@@ -123,7 +123,7 @@ void NewFile::Discard() {
         m_descriptor = -1;
     }
     if (!m_temporary.empty()) {
-        unlink(xdg::PathBytes(m_temporary).c_str());
+        unlink(file_names::PathBytes(m_temporary).c_str());
         m_temporary.clear();
     }
     errno = error;
@@ -137,7 +137,7 @@ bool NewFile::Place() {
     if (!placed) {
         return false;
     }
-    const int error = xdg::SyncFolder(xdg::FolderOf(xdg::PathBytes(m_path)));
+    const int error = durable::SyncFolder(durable::FolderOf(file_names::PathBytes(m_path)));
     if (error != 0) {
         errno = error;
         return false;
@@ -148,7 +148,7 @@ bool NewFile::Place() {
 // Gives the unnamed file its final name. A link cannot replace a file, so over an existing one
 // it gets a temporary name first and is then renamed over it.
 bool NewFile::PlaceUnnamed() {
-    const std::string path = xdg::PathBytes(m_path);
+    const std::string path = file_names::PathBytes(m_path);
     const std::string self = "/proc/self/fd/" + std::to_string(m_descriptor);
     const auto linkTo = [&](const std::string& name) {
         if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
@@ -169,7 +169,7 @@ bool NewFile::PlaceUnnamed() {
     for (unsigned attempt = 0;; ++attempt) {
         const std::string temporary = TemporaryName(path, getpid(), attempt);
         if (linkTo(temporary)) {
-            m_temporary = xdg::PathText(temporary);
+            m_temporary = file_names::PathText(temporary);
             break;
         }
         if (errno != EEXIST) {
@@ -187,7 +187,7 @@ bool NewFile::PlaceNamed() {
             return false;
         }
     }
-    if (std::rename(xdg::PathBytes(m_temporary).c_str(), xdg::PathBytes(m_path).c_str()) != 0) {
+    if (std::rename(file_names::PathBytes(m_temporary).c_str(), file_names::PathBytes(m_path).c_str()) != 0) {
         return false;
     }
     m_temporary.clear();
@@ -195,8 +195,8 @@ bool NewFile::PlaceNamed() {
 }
 
 void RemoveStaleTemporaries(const wchar_t* folder, const wchar_t* fileName) {
-    const std::string folderBytes = xdg::PathBytes(xdg::WideOrEmpty(folder));
-    const std::string nameBytes = xdg::PathBytes(xdg::WideOrEmpty(fileName));
+    const std::string folderBytes = file_names::PathBytes(file_names::WideOrEmpty(folder));
+    const std::string nameBytes = file_names::PathBytes(file_names::WideOrEmpty(fileName));
     DIR* listing = opendir(folderBytes.c_str());
     if (listing == nullptr) {
         return;

@@ -8,7 +8,7 @@
 
 #include <sys/types.h>
 
-namespace xdg {
+namespace durable {
 
 // The folder part of a path ("." when it has none).
 std::string FolderOf(const std::string& path);
@@ -26,6 +26,6 @@ int WriteFileWhole(const char* path, char* temporary, const char* text, std::siz
                    mode_t mode);
 std::string TemporaryPattern(const std::string& path);
 
-}  // namespace xdg
+}  // namespace durable
 
 #endif  // ZELTRIX_INSTALL_DURABLE_WRITE_H

@@ -31,7 +31,7 @@ void AppendUtf8(std::string& out, char32_t code) {
 
 }  // namespace
 
-namespace xdg {
+namespace file_names {
 
 std::string Utf8FromWide(const std::wstring& text) {
     std::string out;
@@ -103,7 +103,7 @@ std::wstring PathText(const std::string& bytes) {
     return g_fromBytes ? g_fromBytes(bytes) : WideFromUtf8(bytes);
 }
 
-}  // namespace xdg
+}  // namespace file_names
 
 void platform::SetFileNameEncoding(NameToBytes toBytes, NameFromBytes fromBytes) {
     g_toBytes = toBytes;

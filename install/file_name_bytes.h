@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace xdg {
+namespace file_names {
 
 // UTF-8, with a byte that is not part of valid UTF-8 carried as U+DC80..U+DCFF and turned back
 // into the same byte, so every existing name survives the round trip whatever the locale says.
@@ -19,6 +19,6 @@ std::wstring PathText(const std::string& bytes);
 
 std::wstring WideOrEmpty(const wchar_t* text);
 
-}  // namespace xdg
+}  // namespace file_names
 
 #endif  // ZELTRIX_INSTALL_FILE_NAME_BYTES_H

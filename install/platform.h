@@ -5,6 +5,7 @@
 // and creating one folder. No wx here, so the Windows file builds and tests on its own under
 // mingw and Wine. One implementation file per system, picked by the build.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,15 @@ std::wstring SpecialFolderPath(int csidl);
 // of the user it belongs to.
 bool FolderExists(const wchar_t* path);
 
+// Whether a regular file is at `path`, seen with this process's rights.
+bool FileExists(const wchar_t* path);
+
+// Deletes the empty folder at `path`. False when it cannot (the error as RemoveFile leaves it).
+bool RemoveFolder(const wchar_t* path);
+
+// The error the last failed call here left: errno on Linux, the last error on Windows.
+long LastError();
+
 // Deletes the shell link at linkPath, a file in a special folder, with the rights of the user
 // the folder belongs to, and says what it found.
 enum class LinkRemoval { kNotExisting, kRemoved, kNotRemoved };
@@ -61,6 +71,9 @@ class NewFile {
 
     // A C runtime descriptor to write through; -1 when the file could not be made (errno set).
     int descriptor() const { return m_descriptor; }
+    // Writes all of `size` bytes, however many calls that takes; fewer only when the system
+    // refuses (errno set). The count written.
+    std::size_t Write(const void* data, std::size_t size);
     // Flushes the file to disk, puts it in the place of `path` in one step and flushes the folder,
     // so the name and the whole content survive a power cut. False when any of it failed (errno
     // set); the file is then discarded and an older file at `path` is left as it was, unless the

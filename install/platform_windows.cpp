@@ -40,6 +40,19 @@ bool FolderExists(const wchar_t* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool FileExists(const wchar_t* path) {
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool RemoveFolder(const wchar_t* path) {
+    return _wrmdir(path) == 0;
+}
+
+long LastError() {
+    return static_cast<long>(GetLastError());
+}
+
 LinkRemoval RemoveShellLink(const wchar_t* linkPath) {
     const DWORD attributes = GetFileAttributesW(linkPath);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {

@@ -86,11 +86,25 @@ int MakeMissingFolders(const std::string& folder) {
 namespace platform {
 
 bool FolderExists(const wchar_t* path) {
-    return IsFolder(xdg::PathBytes(xdg::WideOrEmpty(path)).c_str());
+    return IsFolder(file_names::PathBytes(file_names::WideOrEmpty(path)).c_str());
+}
+
+bool FileExists(const wchar_t* path) {
+    struct stat info;
+    return stat(file_names::PathBytes(file_names::WideOrEmpty(path)).c_str(), &info) == 0 &&
+           S_ISREG(info.st_mode);
+}
+
+bool RemoveFolder(const wchar_t* path) {
+    return rmdir(file_names::PathBytes(file_names::WideOrEmpty(path)).c_str()) == 0;
+}
+
+long LastError() {
+    return errno;
 }
 
 LinkRemoval RemoveShellLink(const wchar_t* linkPath) {
-    return RemoveIfFile(xdg::PathBytes(xdg::WideOrEmpty(linkPath)).c_str());
+    return RemoveIfFile(file_names::PathBytes(file_names::WideOrEmpty(linkPath)).c_str());
 }
 
 std::wstring SpecialFolderPath(int csidl) {
@@ -100,16 +114,16 @@ std::wstring SpecialFolderPath(int csidl) {
     } else if (csidl == CSIDL_STARTMENU) {
         folder = xdg::StartMenuFolder();
     }
-    return folder ? xdg::PathText(*folder) : std::wstring();
+    return folder ? file_names::PathText(*folder) : std::wstring();
 }
 
 int MakeDirectory(const wchar_t* path) {
-    const std::string bytes = xdg::PathBytes(xdg::WideOrEmpty(path));
+    const std::string bytes = file_names::PathBytes(file_names::WideOrEmpty(path));
     if (mkdir(bytes.c_str(), 0777) != 0) {
         return -1;
     }
     // The new name lives in the parent: flushed there, the folder survives a power cut.
-    const int error = xdg::SyncFolder(xdg::FolderOf(bytes));
+    const int error = durable::SyncFolder(durable::FolderOf(bytes));
     if (error != 0) {
         errno = error;
         return -1;
@@ -118,12 +132,12 @@ int MakeDirectory(const wchar_t* path) {
 }
 
 bool ReplaceFile(const wchar_t* from, const wchar_t* to) {
-    return std::rename(xdg::PathBytes(xdg::WideOrEmpty(from)).c_str(),
-                       xdg::PathBytes(xdg::WideOrEmpty(to)).c_str()) == 0;
+    return std::rename(file_names::PathBytes(file_names::WideOrEmpty(from)).c_str(),
+                       file_names::PathBytes(file_names::WideOrEmpty(to)).c_str()) == 0;
 }
 
 bool RemoveFile(const wchar_t* path) {
-    return unlink(xdg::PathBytes(xdg::WideOrEmpty(path)).c_str()) == 0;
+    return unlink(file_names::PathBytes(file_names::WideOrEmpty(path)).c_str()) == 0;
 }
 
 }  // namespace platform
@@ -131,21 +145,21 @@ bool RemoveFile(const wchar_t* path) {
 HRESULT CreateShellLink(const wchar_t* target, const wchar_t* workingDir,
                         const wchar_t* description, const wchar_t* iconPath,
                         const wchar_t* linkPath) {
-    using xdg::PathBytes;
-    using xdg::WideOrEmpty;
+    using file_names::PathBytes;
+    using file_names::WideOrEmpty;
     const std::string link = PathBytes(WideOrEmpty(linkPath));
     const std::string text = xdg::DesktopEntryText(
         PathBytes(WideOrEmpty(target)), PathBytes(WideOrEmpty(workingDir)),
-        xdg::Utf8FromWide(WideOrEmpty(description)), PathBytes(WideOrEmpty(iconPath)), link);
-    std::string temporary = xdg::TemporaryPattern(link);
+        file_names::Utf8FromWide(WideOrEmpty(description)), PathBytes(WideOrEmpty(iconPath)), link);
+    std::string temporary = durable::TemporaryPattern(link);
     const std::optional<std::string> menu = xdg::StartMenuFolder();
-    if (menu && *menu == xdg::FolderOf(link) && !IsFolder(menu->c_str())) {
+    if (menu && *menu == durable::FolderOf(link) && !IsFolder(menu->c_str())) {
         if (const int error = MakeMissingFolders(*menu)) {
             return HresultFromErrno(error);
         }
     }
     // Launchers only trust a desktop file with its run bit set.
     const int error =
-        xdg::WriteFileWhole(link.c_str(), temporary.data(), text.data(), text.size(), 0755);
+        durable::WriteFileWhole(link.c_str(), temporary.data(), text.data(), text.size(), 0755);
     return error == 0 ? kOk : HresultFromErrno(error);
 }

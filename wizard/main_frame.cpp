@@ -17,6 +17,7 @@
 #include "wizard/indicator_marks.h"
 #include "wizard/page_fit.h"
 #include "wizard/text_fit.h"
+#include "wizard/toolkit_file_names.h"
 
 #ifdef _WIN32
 #include <algorithm>
@@ -43,6 +44,7 @@ wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(nullptr, wxID_ANY, title, pos, size, style, wxFrameNameStr) {
+    UseToolkitFileNames();
     DressFrame();
     CreateControls(this, true, true);
     NameControls();

@@ -9,6 +9,11 @@
 #include "wizard/control_ids.h"
 #include "wizard/wizard_steps.h"
 
+namespace install {
+class Installer;
+class Progress;
+}  // namespace install
+
 class BusyWindow;
 class wxBoxSizer;
 class wxButton;
@@ -23,7 +28,8 @@ class wxStaticBoxSizer;
 class wxStaticText;
 class wxTextCtrl;
 
-/// The wizard's one window: every page, the step driver and all installation and removal actions.
+/// The wizard's one window: every page, the step driver, and the installation and removal actions
+/// that hand the controls' values to the installer (install/installer.h).
 class MainFrame : public wxFrame {
   public:
     MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size, long style);
@@ -71,10 +77,8 @@ class MainFrame : public wxFrame {
 
     // Before the controls: English, the icon, the title, the white background.
     void DressFrame();
-    void AppendError(const wxString& line);
-    void ReportCopy(const char* fileName, long written);
-    void CreateLink(int csidl, const char* createdLine, const char* notCreatedLine);
-    void RemoveLink(int csidl, int gaugeValue);
+    // The installer for the folder the text field holds now, reporting to `progress`.
+    install::Installer InstallerFor(install::Progress& progress) const;
     // Given `place`, the fitted window goes where it puts a window of the new size, in one move.
     void FitToLayout(const std::function<wxPoint(const wxSize&)>& place = nullptr);
     // The work of steps 6 and 7, while the window is busy.

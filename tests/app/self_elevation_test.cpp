@@ -47,7 +47,7 @@ TEST(WindowEnvironment, IsTheUsersOwn) {
         "LCX=1",
         "LC_lower=1",
     };
-    xdg::User user;
+    acting::User user;
     // A user with no runtime folder: there is none of theirs to name.
     user.uid = 4000000001u;
     user.gid = 4000000001u;

@@ -56,7 +56,7 @@ mkdir -m 0755 "$from"
 copy_program "$wizard" "$from"
 cp "$here/display_recorder.py" "$here/xsettings_manager.c" "$from/"
 if [ -n "$runner" ]; then
-  for file in "$runner" "$(dirname "$runner")"/{step_runner,libfault_injector.so}; do
+  for file in "$runner" "$(dirname "$runner")"/{step_runner,installer_runner,libfault_injector.so}; do
     [ ! -e "$file" ] || cp "$file" "$from/"
   done
 fi

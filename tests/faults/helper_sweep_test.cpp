@@ -1,11 +1,10 @@
 // The root helper of a split killed while it installs into /opt and while it removes, at each of
 // its file-system calls on the installation folder and its files that can find the folder in a
 // state of its own: the first call of each request, and each call after one that changed what
-// the folder holds. The window's process goes on: it writes its failure lines and ends; the next
+// the folder holds. The user's process goes on: it writes its failure lines and ends; the next
 // run, split again, ends clean. Run as root for a desktop user, as sudo starts the program:
-// SUDO_UID names a user whose home holds Desktop and .local/share/applications, and DISPLAY and
-// XAUTHORITY a display that user may reach (tests/attacks/run_attack_test.sh helper-kill-sweep sets
-// all of that up).
+// SUDO_UID names a user whose home holds Desktop and .local/share/applications
+// (tests/attacks/run_attack_test.sh helper-kill-sweep sets that up, in private namespaces).
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -73,7 +72,6 @@ class HelperSweepTest : public SweepTest {
         ASSERT_EQ(geteuid(), 0u) << "the helper is root's: run as root";
         ASSERT_TRUE(user != nullptr && user->pw_uid != 0)
             << "SUDO_UID must name the desktop user the program is split for";
-        ASSERT_TRUE(std::getenv("DISPLAY") != nullptr) << "the window needs a display";
         home = user->pw_dir;
         ASSERT_TRUE(IsFolder(home + "/Desktop") && IsFolder(home + "/.local/share/applications"))
             << home << " needs Desktop and .local/share/applications";
@@ -161,7 +159,7 @@ class HelperSweepTest : public SweepTest {
         const RunResult next = Run({"split", "install", "/opt"}, std::nullopt);
         ASSERT_EQ(next.steps.size(), 1u) << context;
         EXPECT_EQ(next.steps[0].log, InstallSuccessLog(folderExisted)) << context;
-        EXPECT_EQ(next.steps[0].step, 8) << context;
+        EXPECT_EQ(next.steps[0].errors, "") << context;  // the finished page
         ExpectNextRemovalClean(context);
     }
 
@@ -177,7 +175,7 @@ class HelperSweepTest : public SweepTest {
                     Contains(removal.log, "Directory ZELTRIX-100 not existing \r\n"))
             << context << "\n"
             << removal.log;
-        EXPECT_EQ(removal.step, 10) << context;
+        EXPECT_EQ(removal.errors, "") << context;  // the removal has no failed page
         EXPECT_FALSE(std::filesystem::exists(kFolder)) << context;
         EXPECT_EQ(ReadAll(DesktopLink()), "<absent>") << context;
         EXPECT_EQ(ReadAll(StartMenuLink()), "<absent>") << context;
@@ -208,7 +206,7 @@ TEST_F(HelperSweepTest, KilledInAnInstallationLeavesWholeFilesAndTheNextRunsClea
             }
             ASSERT_TRUE(run.killed) << context;
             // The window's process went on without its helper: it said so and ended.
-            EXPECT_EQ(run.steps[0].step, 11) << context << "\n" << run.steps[0].log;
+            EXPECT_NE(run.steps[0].errors, "") << context << "\n" << run.steps[0].log;  // the failed page
             ExpectWholeFiles(install.older, context);
             EXPECT_EQ(Outside(), outside) << context;
             ExpectNextRunsClean(context);
@@ -241,7 +239,7 @@ TEST_F(HelperSweepTest, KilledInARemovalLeavesWholeFilesAndTheNextRemovalEndsCle
             break;
         }
         ASSERT_TRUE(run.killed) << context;
-        EXPECT_EQ(run.steps[0].step, 10) << context;
+        EXPECT_EQ(run.steps[0].errors, "") << context;
         for (const auto& [name, content] :
              {std::pair<std::string, std::string>{"ZELTRIX-100.exe", kOlderApplication},
               {"ZELTRIX-100.txt", "written by the application"},

@@ -70,7 +70,7 @@ class InstallSweepTest : public SweepTest {
         const RunResult next = Run({"install", "/opt", "remove"}, std::nullopt);
         ASSERT_EQ(next.steps.size(), 2u) << context;
         EXPECT_EQ(next.steps[0].log, InstallSuccessLog(folderExisted)) << context;
-        EXPECT_EQ(next.steps[0].step, 8) << context;
+        EXPECT_EQ(next.steps[0].errors, "") << context;  // the finished page
         EXPECT_TRUE(Contains(next.steps[1].log, "Directory ZELTRIX-100 removed \r\n"))
             << context << "\n"
             << next.steps[1].log;
@@ -204,7 +204,8 @@ class InstallSweepTest : public SweepTest {
                                          : NotCopiedLine(kFiles[owner]);
             EXPECT_TRUE(Contains(log, line)) << context << ": no failure line\n" << log;
         }
-        EXPECT_EQ(outcome.step, anyFailed ? 11 : 8) << context;
+        // The failed page, not the finished one, whenever something failed.
+        EXPECT_EQ(!outcome.errors.empty(), anyFailed) << context;
         for (const std::string& line : {std::string("Directory ZELTRIX-100 not created \r\n"),
                                         NotCopiedLine(kFiles[0]), NotCopiedLine(kFiles[1])}) {
             EXPECT_EQ(Contains(outcome.errors, line), Contains(log, line)) << context;

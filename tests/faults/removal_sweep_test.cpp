@@ -78,7 +78,7 @@ TEST_F(RemovalSweepTest, KilledAtEveryCallLeavesWholeFilesAndTheNextRemovalEndsC
                     Contains(log, "Directory ZELTRIX-100 not existing \r\n"))
             << context << "\n"
             << log;
-        EXPECT_EQ(next.steps[0].step, 10) << context;
+        EXPECT_EQ(next.steps[0].errors, "") << context;
         EXPECT_FALSE(std::filesystem::exists(kFolder)) << context;
         EXPECT_EQ(ReadAll(DesktopLink()), "<absent>") << context;
         EXPECT_EQ(ReadAll(StartMenuLink()), "<absent>") << context;
@@ -112,7 +112,7 @@ TEST_F(RemovalSweepTest, FailingAtEveryCallIsReportedAndLosesNothing) {
             const std::string& log = run.steps[0].log;
             // The removal has no failed page: it always ends on its finished page, its log
             // telling what went wrong.
-            EXPECT_EQ(run.steps[0].step, 10) << context;
+            EXPECT_EQ(run.steps[0].errors, "") << context;
             for (const RemovedFile& file : files) {
                 const std::string path = kFolder + "/" + file.name;
                 const std::string line = std::string("File ") + file.name;

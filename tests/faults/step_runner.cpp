@@ -2,8 +2,8 @@
 // ("install <parent folder>" with both link boxes checked, "remove"), on a real MainFrame, and
 // prints for each where the wizard ended and what its logs say. A first argument "split" makes it
 // split as the program does when root runs it for SUDO_UID: the steps then run in the user's
-// process, with the root helper. The fault sweeps run it under
-// the fault injector, which counts only while a step runs.
+// process, with the root helper. The attack tests run it, to try the split through the window;
+// the fault sweeps run the same actions without one (installer_runner.cpp).
 
 #include <dlfcn.h>
 

@@ -33,12 +33,10 @@ std::vector<StepOutcome> ParseSteps(const std::string& output) {
     StepOutcome* current = nullptr;
     std::string* section = nullptr;
     while (std::getline(in, line)) {
-        if (line.rfind("== ", 0) == 0 && line.find(" step ") != std::string::npos) {
+        if (line == "== install" || line == "== remove") {
             steps.emplace_back();
             current = &steps.back();
-            std::istringstream header(line.substr(3));
-            std::string word;
-            header >> current->action >> word >> current->step;
+            current->action = line.substr(3);
             section = &current->log;
         } else if (current && line == "== errors") {
             section = &current->errors;
@@ -159,7 +157,7 @@ RunResult SweepTest::Run(const std::vector<std::string>& arguments,
                 setenv("ZELTRIX_FAULT_PROCESS", "helper", 1);
             }
         }
-        const std::string runner = Beside("step_runner");
+        const std::string runner = Beside("installer_runner");
         std::vector<char*> argv{const_cast<char*>(runner.c_str())};
         for (const std::string& argument : arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -195,7 +193,7 @@ RunResult SweepTest::Run(const std::vector<std::string>& arguments,
 std::string InstallSuccessLog(bool folderExisted) {
     using namespace expected_log;
     return std::string(folderExisted ? kFolderExists : kFolderCreated) + kAppCopied +
-           kDatabaseCopied + kDesktopLinkCreated + kStartMenuLinkCreated + kInstallFinished;
+           kDatabaseCopied + kDesktopLinkCreated + kStartMenuLinkCreated;
 }
 
 std::string ReadAll(const std::string& path) {

@@ -27,10 +27,10 @@ struct Injection {
     bool helper = false;          // in the root helper of a split, not the window's process
 };
 
-// Where one step ended and what it logged.
+// What one step logged, and which of its lines the failed page would show (the window ends on
+// that page when there is any).
 struct StepOutcome {
     std::string action;
-    int step = 0;
     std::string log;
     std::string errors;
 };
@@ -68,7 +68,8 @@ class SweepTest : public testing::Test {
     std::string home;
 };
 
-// The installation's whole log when every action succeeded, both links included.
+// The installation's log when every action succeeded, both links included (the closing line is
+// the window's).
 std::string InstallSuccessLog(bool folderExisted);
 std::string ReadAll(const std::string& path);  // the content, or "<absent>"
 void WriteAll(const std::string& path, const std::string& content);

@@ -1,7 +1,7 @@
 // Root acting for the user who started it (SUDO_UID, PKEXEC_UID, DOAS_USER): which user is
 // believed, and when root must refuse to go on at all.
 
-#include "install/xdg_acting_user.h"
+#include "install/acting_user.h"
 
 #include <ostream>
 #include <string>
@@ -57,8 +57,8 @@ class UserActedForTest : public testing::TestWithParam<UserCase> {};
 
 TEST_P(UserActedForTest, BelievesOnlyAnExistingUserAndRefusesOneThatCannotBeUsed) {
     const UserCase& c = GetParam();
-    const xdg::ActingFor acting =
-        xdg::UserActedFor(c.effectiveUid, c.sudoUid, c.pkexecUid, c.doasUser);
+    const acting::ActingFor acting =
+        acting::UserActedFor(c.effectiveUid, c.sudoUid, c.pkexecUid, c.doasUser);
     if (c.expectedUid == kRefused) {
         EXPECT_FALSE(acting.user) << "believed uid " << acting.user->uid;
         EXPECT_FALSE(acting.refusal.empty());

@@ -2,7 +2,7 @@
 // the drop to that user's rights for good, which the window's process takes before any toolkit
 // code runs.
 
-#include "install/xdg_acting_user.h"
+#include "install/acting_user.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -36,7 +36,7 @@ std::optional<uid_t> ParseUid(const char* text) {
 
 // The password database's entry for a uid (name null) or a name; a refusal saying why there is
 // none that can be used.
-xdg::ActingFor LookUpUser(uid_t uid, const char* name) {
+acting::ActingFor LookUpUser(uid_t uid, const char* name) {
     const std::string who = name != nullptr ? "user " + std::string(name)
                                             : "user with id " + std::to_string(uid);
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -53,7 +53,7 @@ xdg::ActingFor LookUpUser(uid_t uid, const char* name) {
         }
         buffer.resize(buffer.size() * 2);
     }
-    xdg::ActingFor acting;
+    acting::ActingFor acting;
     if (error != 0) {
         acting.refusal = "the password database could not be read for " + who + " (" +
                          std::strerror(error) + ")";
@@ -70,7 +70,7 @@ xdg::ActingFor LookUpUser(uid_t uid, const char* name) {
         acting.refusal = "the " + who + " has no home folder in the password database";
         return acting;
     }
-    xdg::User user;
+    acting::User user;
     user.uid = entry.pw_uid;
     user.gid = entry.pw_gid;
     user.name = entry.pw_name;
@@ -94,7 +94,7 @@ xdg::ActingFor LookUpUser(uid_t uid, const char* name) {
 
 }  // namespace
 
-namespace xdg {
+namespace acting {
 
 bool DropToUser(const User& user) {
     if (setgroups(user.groups.size(), user.groups.data()) != 0 || setgid(user.gid) != 0 ||
@@ -151,4 +151,4 @@ ActingFor UserActedFor() {
                         std::getenv("DOAS_USER"));
 }
 
-}  // namespace xdg
+}  // namespace acting

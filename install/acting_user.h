@@ -1,5 +1,5 @@
-#ifndef ZELTRIX_INSTALL_XDG_ACTING_USER_H
-#define ZELTRIX_INSTALL_XDG_ACTING_USER_H
+#ifndef ZELTRIX_INSTALL_ACTING_USER_H
+#define ZELTRIX_INSTALL_ACTING_USER_H
 
 // The user on whose behalf root runs the wizard (started through sudo or pkexec), and taking on
 // only that user's rights.
@@ -10,7 +10,7 @@
 
 #include <sys/types.h>
 
-namespace xdg {
+namespace acting {
 
 struct User {
     uid_t uid = 0;
@@ -38,6 +38,6 @@ ActingFor UserActedFor(uid_t effectiveUid, const char* sudoUid, const char* pkex
 // root cannot be taken back. False when any of it failed; the child must then end at once.
 bool DropToUser(const User& user);
 
-}  // namespace xdg
+}  // namespace acting
 
-#endif  // ZELTRIX_INSTALL_XDG_ACTING_USER_H
+#endif  // ZELTRIX_INSTALL_ACTING_USER_H
