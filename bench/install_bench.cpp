@@ -1,9 +1,10 @@
-// Times the wizard's three installation actions (CreateInstallDir, WriteApplication,
-// WriteDatabase) against `cp` of the same two files followed by `sync` of the copies, both into
+// Times the wizard's three installation actions (the installer's CreateFolder, WriteProgram and
+// WriteDatabase, which the window's CreateInstallDir, WriteApplication and WriteDatabase hand
+// their work to) against `cp` of the same two files followed by `sync` of the copies, both into
 // the folder named on the command line. The two alternate, so a change of machine load hits both
 // alike. Also records how much private memory the actions add, the first (cold) call included.
 //
-// Usage: install_bench FOLDER RUNS      (needs a display: the actions live in the wizard's frame)
+// Usage: install_bench FOLDER RUNS      (no display needed)
 // Prints "key value" lines for bench/run.sh; times in milliseconds, memory in bytes.
 
 #include <unistd.h>
@@ -16,33 +17,24 @@
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
-#include <wx/init.h>
-#include <wx/textctrl.h>
-
+#include "install/file_name_bytes.h"
+#include "install/installer.h"
 #include "median.h"
 #include "memory_snapshot.h"
 #include "payload/payload.h"
 #include "run_program.h"
-#include "wizard/main_frame.h"
-
-// Points the frame at the folder and reads its result, the way the installing page does.
-class MainFrameProbe {
-  public:
-    explicit MainFrameProbe(MainFrame* frame) : f(frame) {}
-    void SetFolder(const std::string& folder) {
-        f->m_dirText->SetValue(wxString::FromUTF8(folder));
-    }
-    // Every run starts with empty logs, so earlier runs' lines cost later runs nothing.
-    void ClearLogs() {
-        f->m_log->Clear();
-        f->m_errorText->Clear();
-    }
-    bool Failed() const { return !f->m_errorText->IsEmpty(); }
-    MainFrame* f;
-};
 
 namespace {
+
+// Keeps only whether an action said it failed, as the installing page's failed-page text would.
+class FailureSeen : public install::Progress {
+  public:
+    void Line(const std::wstring&, bool failed) override { this->failed = this->failed || failed; }
+    void SystemError(const std::wstring&, long) override {}
+    void SetGauge(int) override {}
+    void StepGauge() override {}
+    bool failed = false;
+};
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -70,26 +62,25 @@ struct Growth {
 
 class InstallBench {
   public:
-    InstallBench(MainFrame* frame, const fs::path& folder)
-        : m_frame(frame), m_probe(frame), m_target(folder / "ZELTRIX-100") {
-        m_probe.SetFolder(folder.string());
-    }
+    explicit InstallBench(const fs::path& folder)
+        : m_folder(file_names::WideFromUtf8(folder.string())), m_target(folder / "ZELTRIX-100") {}
 
     // The three actions as the installing page runs them; -1 when they did not install both files.
     double TimeWizard() {
         Clear(m_target);
-        m_probe.ClearLogs();
+        FailureSeen progress;
         const MemorySnapshot before = TakeMemorySnapshot();
         const Clock::time_point start = Clock::now();
-        m_frame->CreateInstallDir();
-        m_frame->WriteApplication();
-        m_frame->WriteDatabase();
+        install::Installer installer(m_folder, progress);
+        installer.CreateFolder();
+        installer.WriteProgram();
+        installer.WriteDatabase();
         const double elapsed = MillisecondsSince(start);
         const MemorySnapshot after = TakeMemorySnapshot();
         growth.heap = std::max(growth.heap, after.heapInUse - before.heapInUse);
         growth.anon = std::max(growth.anon, after.rssAnon - before.rssAnon);
         growth.dirty = std::max(growth.dirty, after.privateDirty - before.privateDirty);
-        const bool installed = !m_probe.Failed() &&
+        const bool installed = !progress.failed &&
                                HasSize(m_target / "ZELTRIX-100.exe", kAppImageSize) &&
                                HasSize(m_target / "sqlite.db", kProfileDbImageSize);
         return installed ? elapsed : -1.0;
@@ -116,19 +107,16 @@ class InstallBench {
     Growth growth;
 
   private:
-    MainFrame* m_frame;
-    MainFrameProbe m_probe;
+    std::wstring m_folder;
     fs::path m_target;
 };
 
 int Run(const fs::path& folder, int runs) {
-    MainFrame* frame =
-        new MainFrame("Joren Dravik", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
-    InstallBench bench(frame, folder);
+    InstallBench bench(folder);
     TakeMemorySnapshot();  // its own first-use costs stay out of the figures
     std::vector<double> wizard;
     std::vector<double> copy;
-    // Run 0 warms both up (page cache, the frame's first log line) and is not counted, except
+    // Run 0 warms both up (page cache, the installer's first use) and is not counted, except
     // for the memory growth, where the cold call is the one that matters most.
     for (int run = 0; run <= runs; ++run) {
         const bool wizardFirst = run % 2 == 0;
@@ -137,7 +125,6 @@ int Run(const fs::path& folder, int runs) {
         if (first < 0 || second < 0) {
             std::fprintf(stderr, "install_bench: an installation into %s failed\n", folder.c_str());
             bench.RemoveAll();
-            frame->Destroy();
             return 1;
         }
         if (run > 0) {
@@ -152,7 +139,6 @@ int Run(const fs::path& folder, int runs) {
     std::printf("heap_growth_bytes %lld\n", bench.growth.heap);
     std::printf("rss_anon_growth_bytes %lld\n", bench.growth.anon);
     std::printf("private_dirty_growth_bytes %lld\n", bench.growth.dirty);
-    frame->Destroy();
     return 0;
 }
 
@@ -163,15 +149,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: install_bench EXISTING_FOLDER RUNS\n");
         return 2;
     }
-    const fs::path folder = fs::absolute(argv[1]);
-    const int runs = std::atoi(argv[2]);
-    int wxArgc = 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(wxArgc, argv)) {
-        std::fprintf(stderr, "install_bench: cannot start wx: is a display set?\n");
-        return 2;
-    }
-    const int result = Run(folder, runs);
-    wxEntryCleanup();
-    return result;
+    return Run(fs::absolute(argv[1]), std::atoi(argv[2]));
 }
