@@ -205,8 +205,9 @@ TEST_F(HelperSweepTest, KilledInAnInstallationLeavesWholeFilesAndTheNextRunsClea
                 break;
             }
             ASSERT_TRUE(run.killed) << context;
-            // The window's process went on without its helper: it said so and ended.
-            EXPECT_NE(run.steps[0].errors, "") << context << "\n" << run.steps[0].log;  // the failed page
+            // The user's process went on without its helper: it said so, for the failed page,
+            // and ended.
+            EXPECT_NE(run.steps[0].errors, "") << context << "\n" << run.steps[0].log;
             ExpectWholeFiles(install.older, context);
             EXPECT_EQ(Outside(), outside) << context;
             ExpectNextRunsClean(context);

@@ -6,14 +6,12 @@
 // helper. The fault sweeps run it under the fault injector, which counts only while the actions
 // run.
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <string>
 
-#include "app/self_elevation.h"
 #include "install/file_name_bytes.h"
 #include "install/installer.h"
+#include "tests/faults/runner_start.h"
 
 namespace {
 
@@ -37,13 +35,6 @@ class PrintedProgress : public install::Progress {
     std::string errors;
 };
 
-void Arm() {
-    using ArmFunction = void (*)();
-    if (auto arm = reinterpret_cast<ArmFunction>(dlsym(RTLD_DEFAULT, "zeltrix_fault_arm"))) {
-        arm();
-    }
-}
-
 void Install(const std::string& parent, PrintedProgress& progress) {
     install::Installer installer(file_names::WideFromUtf8(parent), progress);
     installer.CreateFolder();
@@ -64,21 +55,20 @@ void Remove(PrintedProgress& progress) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int first = 1;
-    if (argc > 1 && std::string(argv[1]) == "split") {
-        if (const std::optional<int> ended = SplitForDesktopUser()) {
-            return *ended;
-        }
-        first = 2;
+    int ended = 0;
+    const std::optional<int> actions = FirstActionArgument(argc, argv, ended);
+    if (!actions) {
+        return ended;
     }
+    const int first = *actions;
     for (int i = first; i < argc; ++i) {
         const std::string action = argv[i];
         PrintedProgress progress;
         if (action == "install" && i + 1 < argc) {
-            Arm();
+            ArmFaultInjector();
             Install(argv[++i], progress);
         } else if (action == "remove") {
-            Arm();
+            ArmFaultInjector();
             Remove(progress);
         } else {
             std::fprintf(stderr, "usage: installer_runner (install <parent> | remove)...\n");

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 struct RemovedFile {
     const char* name;
     std::string content;

@@ -5,8 +5,6 @@
 // process, with the root helper. The attack tests run it, to try the split through the window;
 // the fault sweeps run the same actions without one (installer_runner.cpp).
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <string>
 
@@ -17,8 +15,8 @@
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
-#include "app/self_elevation.h"
 #include "tests/common/main_frame_probe.h"
+#include "tests/faults/runner_start.h"
 #include "wizard/main_frame.h"
 
 namespace {
@@ -27,13 +25,6 @@ class RunnerApp : public wxApp {
   public:
     bool OnInit() override { return true; }
 };
-
-void Arm() {
-    using ArmFunction = void (*)();
-    if (auto arm = reinterpret_cast<ArmFunction>(dlsym(RTLD_DEFAULT, "zeltrix_fault_arm"))) {
-        arm();
-    }
-}
 
 void Press(wxButton* button) {
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
@@ -53,7 +44,7 @@ void RunStep(const std::string& action, const std::string& parent) {
     }
     const int step = install ? kStepInstalling : kStepRemoving;
     probe.SetStep(step);
-    Arm();
+    ArmFaultInjector();
     frame->ShowStep(step);
     Press(probe.nextButton());  // on to the finished or the not-completed page
     wxTextCtrl* log = install ? probe.log() : probe.removeLog();
@@ -67,13 +58,12 @@ void RunStep(const std::string& action, const std::string& parent) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int first = 1;
-    if (argc > 1 && std::string(argv[1]) == "split") {
-        if (const std::optional<int> ended = SplitForDesktopUser()) {
-            return *ended;
-        }
-        first = 2;
+    int ended = 0;
+    const std::optional<int> actions = FirstActionArgument(argc, argv, ended);
+    if (!actions) {
+        return ended;
     }
+    const int first = *actions;
     wxApp::SetInstance(new RunnerApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "cannot start wx: is a display set?\n");

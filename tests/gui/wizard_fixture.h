@@ -19,6 +19,7 @@
 #include <wx/weakref.h>
 
 #include "tests/common/main_frame_probe.h"
+#include "tests/common/temp_dir.h"
 #include "tests/common/window_test_helpers.h"
 #include "wizard/main_frame.h"
 
@@ -40,18 +41,6 @@ void NoteCaseSkipped(const std::string& what, const std::string& why);
 size_t CasesSkippedInThisTest();
 
 using CapturedLog = CapturedLogOf<std::string>;
-
-// A temporary folder removed with everything in it at the end of the test.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-  private:
-    std::string m_path;
-};
 
 // One real wizard window, with HOME and the XDG folders pointed at a temporary home that holds
 // a desktop and a Start-menu folder, and the wx log captured.

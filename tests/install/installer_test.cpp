@@ -20,6 +20,7 @@
 #include "tests/common/carried_files.h"
 #include "tests/common/private_opt.h"
 #include "tests/common/skipped_tests.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
@@ -60,20 +61,6 @@ void WriteFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
-class TempFolder {
-  public:
-    TempFolder() {
-        char pattern[] = "/tmp/zeltrix-installer-XXXXXX";
-        m_path = mkdtemp(pattern);
-    }
-    ~TempFolder() { std::filesystem::remove_all(m_path); }
-    const std::string& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-  private:
-    std::string m_path;
-};
-
 // A home of its own with a desktop and a Start-menu folder, where the links go.
 class InstallerTest : public testing::Test {
   protected:
@@ -85,8 +72,8 @@ class InstallerTest : public testing::Test {
         unsetenv("XDG_DATA_HOME");
     }
 
-    TempFolder home;
-    TempFolder parent;
+    TempDir home;
+    TempDir parent;
     const std::string desktop = home / "Desktop";
     const std::string startMenu = home / ".local/share/applications";
     RecordedProgress progress;
