@@ -3,11 +3,18 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 TempDir::TempDir() {
     char pattern[] = "/tmp/zeltrix-test-XXXXXX";
-    m_path = mkdtemp(pattern);
+    if (mkdtemp(pattern) == nullptr) {
+        throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+    }
+    m_path = pattern;
 }
 
 TempDir::~TempDir() {

@@ -43,26 +43,6 @@ class Utf8Locale {
 
 }  // namespace
 
-ScratchFolder::ScratchFolder() {
-    std::string pattern = "/tmp/zeltrix-platform-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
-    }
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    // Folders a test made read-only must become writable again before they can be emptied.
-    for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-            chmod(it->path().c_str(), 0700);
-        }
-    }
-    std::filesystem::remove_all(path_, ignored);
-}
-
 EnvironmentGuard::EnvironmentGuard() {
     for (const char* name : kGuardedVariables) {
         const char* value = std::getenv(name);

@@ -9,22 +9,12 @@
 
 #include <sys/types.h>
 
+#include "tests/common/temp_dir.h"
+
 namespace platform_test {
 
 // A fresh folder under /tmp, removed with everything in it.
-class ScratchFolder {
-  public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
+using ScratchFolder = ::TempDir;
 
 // Puts HOME, the XDG variables, SUDO_UID and PKEXEC_UID back as they were when it goes.
 class EnvironmentGuard {
