@@ -69,18 +69,26 @@ wine_prefix_boot_and_run() {
         cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     fi
     # No window manager runs on the virtual display: Wine then waits two seconds for one on every
-    # window it hides. Unmanaged windows need no such answer.
-    if ! wine_bounded 120 "wine reg (window management)" "$wine" reg add \
-        'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null; then
-        echo "could not turn off Wine's window management" >&2
-    fi
-    # A crash ends the program with a backtrace on stderr; the dialog would wait for a click.
-    if ! wine_bounded 120 "wine reg (crash dialog)" "$wine" reg add \
-        'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-        >/dev/null 2>&1 </dev/null; then
-        echo "could not turn off Wine's crash dialog" >&2
-        return 1
-    fi
+    # window it hides. Unmanaged windows need no such answer. A crash ends the program with a
+    # backtrace on stderr; the dialog would wait for a click. A wine started while the last one's
+    # wineserver is still going down can fail to reach any server: each setting is tried again,
+    # after that server is gone, at most three times.
+    local setting attempt what key value type data
+    for setting in "window management:X11 Driver:Managed:REG_SZ:N" \
+        "crash dialog:WineDbg:ShowCrashDialog:REG_DWORD:0"; do
+        IFS=: read -r what key value type data <<<"$setting"
+        for attempt in 1 2 3; do
+            if wine_bounded 120 "wine reg ($what)" "$wine" reg add "HKCU\\Software\\Wine\\$key" \
+                /v "$value" /t "$type" /d "$data" /f >/dev/null 2>&1 </dev/null; then
+                break
+            fi
+            if [ "$attempt" -eq 3 ]; then
+                echo "could not turn off Wine's $what" >&2
+                [ "$what" != "crash dialog" ] || return 1
+            fi
+            wine_bounded 120 "wineserver -w" wineserver -w
+        done
+    done
     wine_bounded 120 "the prefix's settings (wineserver -w)" wineserver -w || return
     local status=0
     wine_bounded "${ZELTRIX_WINE_TIMEOUT:-1800}" "$(basename "$1") under Wine" \
